@@ -1,0 +1,16 @@
+// The families of pictures of the sample game; each writes its files below the PAMU folder.
+#pragma once
+
+// Command panel, side panel, circle buttons, menu and question windows, marks, cursors, plain
+// black and white backs ("co", "bu" and "others" folders).
+void DrawInterfacePictures();
+// The two blackboards, the month and day pictures and the note entry strip.
+void DrawBoardPictures();
+// Title, slot panel and its row highlight, and the speech balloons ("ba" folder).
+void DrawFrontPictures();
+// The six backgrounds ("bg" folder).
+void DrawBackgrounds();
+// The three host creatures in both the room folder and the larger command-view folder.
+void DrawHostCreatures();
+// The three visiting guests and the tutorial's guest.
+void DrawGuests();
