@@ -1,0 +1,37 @@
+// The frame loop's own values and the input state it writes once per frame.
+#pragma once
+
+struct FrameState {
+    int sceneState; // 0 launch notice, 1 title, 2 day greeting, 3 play
+    int sceneStep;
+    int endRequested;
+    int frameStartMs;
+    int fpsWindowStartMs;
+    int fpsFrameCount;
+    int fpsValue;
+    int fpsShown;
+    int f1HeldLastFrame;
+    int pointerState;
+    int interfaceHidden;
+};
+extern FrameState frameState;
+
+// Written only by PollInput; a consumer takes a click by setting its flag back to 0.
+struct InputState {
+    int mouseX, mouseY;
+    int leftHeld;  // 0/1
+    int rightHeld; // 0/2
+    int leftClick;
+    int rightClick;
+    int leftDoubleClick;
+    int rightDoubleClick;
+    int leftHeldLastFrame;
+    int rightHeldLastFrame;
+    int lastLeftClickMs; // 0 = none
+    int lastRightClickMs;
+};
+extern InputState input;
+
+// Reads the mouse once into the input state: clicks on release, double clicks under
+// 400 ms, and no clicks at all while the game window is not the active one.
+void PollInput();

@@ -1,0 +1,42 @@
+#include "frame/frame_state.h"
+#include "frame/platform/kit.h"
+
+InputState input;
+
+namespace {
+
+// A second click under 400 ms after the first is a double click; the one after that
+// starts over.
+void DetectDoubleClick(int click, int* doubleClick, int* lastClickMs, int now) {
+    if (!click)
+        return;
+    if (*lastClickMs != 0 && now < *lastClickMs + 400) {
+        *doubleClick = click;
+        *lastClickMs = 0;
+    } else {
+        *lastClickMs = now;
+    }
+}
+
+} // namespace
+
+void PollInput() {
+    GetMousePosition(&input.mouseX, &input.mouseY);
+    input.leftHeld = GetMouseButtons() & 1;
+    input.rightHeld = GetMouseButtons() & 2;
+    input.leftClick = input.leftHeldLastFrame && !input.leftHeld ? 1 : 0;
+    input.rightClick = input.rightHeldLastFrame && !input.rightHeld ? input.rightHeldLastFrame : 0;
+    input.leftHeldLastFrame = input.leftHeld;
+    input.rightHeldLastFrame = input.rightHeld;
+    input.leftDoubleClick = 0;
+    input.rightDoubleClick = 0;
+    const int now = GetTickMs();
+    DetectDoubleClick(input.leftClick, &input.leftDoubleClick, &input.lastLeftClickMs, now);
+    DetectDoubleClick(input.rightClick, &input.rightDoubleClick, &input.lastRightClickMs, now);
+    if (!IsGameWindowActive()) {
+        input.leftClick = 0;
+        input.rightClick = 0;
+        input.leftDoubleClick = 0;
+        input.rightDoubleClick = 0;
+    }
+}

@@ -1,0 +1,5 @@
+#include "frame/main_loop.h"
+
+int main() {
+    return RunGame();
+}

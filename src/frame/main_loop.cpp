@@ -1,0 +1,212 @@
+#include "frame/main_loop.h"
+
+#include <cstdio>
+
+#include "frame/frame_state.h"
+#include "frame/media.h"
+#include "frame/platform/kit.h"
+#include "save/settings.h"
+#include "save/slots.h"
+#include "screens/command_menu.h"
+#include "script/stage.h"
+
+#ifndef FUNYAMO_ARCHIVE_KEY
+#error "FUNYAMO_ARCHIVE_KEY is set by the build"
+#endif
+
+const char GameTitle[] = "\x82\xD3\x82\xC9\x82\xE1\x82\xE0\x93\xFA\x98"
+                         "a ver1.0b";
+
+ScreenSteps screenSteps = {nullptr, nullptr, nullptr};
+FrameState frameState;
+
+namespace {
+
+int RunStep(int (*step)(int), int sceneStep) {
+    return step ? step(sceneStep) : 0;
+}
+
+void StartUp() {
+    frameState = FrameState{};
+    frameState.pointerState = -1;
+    input = InputState{};
+    selectedCommand = 0;
+
+    SetScreenMode(640, 480, 16, 60);
+    ChangeWindowMode(1);
+    SetWindowTitle(GameTitle);
+    SetRunWhenInactive(1);
+    SetLogEnabled(0);
+}
+
+void SetUpMedia() {
+    SetArchiveExtension("PKX");
+    SetArchiveKey(FUNYAMO_ARCHIVE_KEY);
+    SetArchiveLookup(1);
+    if (IsAcceleratedDrawing() == 0) {
+        SetImagesInVideoMemory(0);
+        SetUseHardwareDrawing(0);
+    }
+    SetDrawTarget(-2);
+    SetTransparentColor(0, 255, 0);
+    SetDefaultFontSize(11);
+    SetDefaultFontThickness(1);
+    CreateSharedFonts();
+
+    InitStage();
+    LoadInterfaceImages();
+    currentSlot = -1;
+    SetNoteEntryColours();
+
+    // Without the settings file this is a first run, which starts with the launch notice.
+    frameState.sceneState = ReadSettings() ? 1 : 0;
+    if (frameState.sceneState == 0) {
+        soundEffectsOff = 0;
+        musicOff = 0;
+    }
+    MusicVolume = musicOff ? 0 : 6;
+    SoundEffectVolume = soundEffectsOff ? 0 : 255;
+    LoadSoundEffects();
+
+    SetCloseButtonQuits(0);
+    SetWaitForVSync(0);
+}
+
+void CountFrame(int now) {
+    if (now - frameState.fpsWindowStartMs < 1000) {
+        frameState.fpsFrameCount++;
+    } else {
+        frameState.fpsValue = frameState.fpsFrameCount;
+        frameState.fpsFrameCount = 0;
+        frameState.fpsWindowStartMs = now;
+    }
+}
+
+// Any click while the interface is hidden brings it back and is used up.
+void RevealHiddenInterface() {
+    stage.lastActivityMs = GetTickMs();
+    if (input.leftClick || input.leftDoubleClick || input.rightClick || input.rightDoubleClick) {
+        input.leftClick = 0;
+        input.leftDoubleClick = 0;
+        input.rightClick = 0;
+        input.rightDoubleClick = 0;
+        stage.sidePanelShown = 1;
+        stage.controlsShown = 1;
+        frameState.interfaceHidden = 0;
+    }
+}
+
+void StartDayGreeting() {
+    frameState.sceneStep = 0;
+    frameState.sceneState = 2;
+    ResetRoomLayout();
+    if (IsMusicPlaying())
+        StopMusicFile();
+    PlayMusicFile("PAMU\\bgm\\bgm_3.mp3", 3);
+    SetMusicVolume(MusicVolume);
+    frameState.sceneStep += RunStep(screenSteps.dayGreeting, 0);
+}
+
+void DispatchScreen() {
+    FrameState& f = frameState;
+    switch (f.sceneState) {
+    case 0:
+        if (f.sceneStep <= 4) {
+            f.sceneStep += RunStep(screenSteps.launchNotice, f.sceneStep);
+        } else {
+            f.sceneStep = 0;
+            f.sceneState = 1;
+        }
+        break;
+    case 1:
+        if (f.sceneStep <= 26) {
+            f.sceneStep += RunStep(screenSteps.title, f.sceneStep);
+        } else {
+            StartDayGreeting();
+            RunPlayFrame();
+        }
+        break;
+    case 2:
+        if (f.sceneStep <= 3) {
+            f.sceneStep += RunStep(screenSteps.dayGreeting, f.sceneStep);
+        } else {
+            f.sceneStep = 0;
+            f.sceneState = 3;
+        }
+        RunPlayFrame();
+        break;
+    case 3:
+        RunPlayFrame();
+        break;
+    default:
+        f.endRequested = 1;
+        break;
+    }
+}
+
+void DrawFrameCounter() {
+    char text[100];
+    std::snprintf(text, sizeof text, "FPS%d", frameState.fpsValue);
+    if (frameState.fpsShown)
+        DrawTextWithFont(585, 0, text, MakeColor(255, 0, 0), Font16, 0, 0);
+    const int f1Held = IsKeyDown(59);
+    if (frameState.f1HeldLastFrame && !f1Held)
+        frameState.fpsShown = !frameState.fpsShown;
+    frameState.f1HeldLastFrame = f1Held;
+}
+
+void RunFrame() {
+    frameState.frameStartMs = GetTickMs();
+    CountFrame(frameState.frameStartMs);
+    ClearFrame();
+    PollInput();
+    if (frameState.interfaceHidden)
+        RevealHiddenInterface();
+    DispatchScreen();
+    DrawFrameCounter();
+    if (GetTickMs() - frameState.frameStartMs < 16)
+        WaitMs(frameState.frameStartMs - GetTickMs() + 16);
+    PresentFrame();
+}
+
+void ShutDown() {
+    if (IsMusicPlaying())
+        StopMusicFile();
+    for (int effect : SoundEffects)
+        if (IsSoundPlaying(effect))
+            StopSound(effect);
+    DeleteAllSounds();
+    DeleteAllTextInputs();
+    DeleteAllFonts();
+
+    FreeImageTable(&stage.bgImage, 1);
+    for (StageLayer& layer : stage.layers)
+        FreeImageTable(&layer.image, 1);
+    FreeImageTable(CommandImages, 7);
+    FreeImageTable(CircleButtonImages, 5);
+    FreeImageTable(SideMenuImages, 2);
+    FreeImageTable(&stage.whiteImage, 1);
+    FreeImageTable(MarkImages, 3);
+    FreeImageTable(MenuImages, 3);
+    FreeImageTable(QuestionImages, 2);
+    FreeImageTable(&CursorImages[1], 1);
+    ShutdownPlatform();
+}
+
+} // namespace
+
+int RunGame() {
+    StartUp();
+    if (InitPlatform() == -1)
+        return -1;
+    SetUpMedia();
+    if (ProcessWindowMessages() == 0) {
+        while (!frameState.endRequested) {
+            RunFrame();
+            if (ProcessWindowMessages() != 0)
+                break;
+        }
+    }
+    ShutDown();
+    return 0;
+}

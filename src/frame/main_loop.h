@@ -1,0 +1,21 @@
+// Start-up, the frame loop and shutdown.
+#pragma once
+
+// "ふにゃも日和 ver1.0b": the window caption, by which the game finds its own window.
+extern const char GameTitle[];
+
+// The step functions of the front screens: each takes the current step and returns how
+// many steps to move. A screen without a step function stays on its step.
+struct ScreenSteps {
+    int (*launchNotice)(int step); // steps 0 to 4
+    int (*title)(int step);        // steps 0 to 26
+    int (*dayGreeting)(int step);  // steps 0 to 3
+};
+extern ScreenSteps screenSteps;
+
+// Runs the whole program on the kit chosen beforehand; returns its exit code (-1 when the
+// kit cannot start, else 0).
+int RunGame();
+
+// One frame of play (scene states 2 and 3).
+void RunPlayFrame();

@@ -1,0 +1,32 @@
+// The media shared by the whole game: fonts, interface pictures, the thirty sound effects
+// and the two volumes. Set up once at start-up, released at exit.
+#pragma once
+
+constexpr int SoundEffectCount = 30;
+
+extern int Font14, Font16, Font28, Font40, Font52, Font12;
+
+extern int CommandImages[7];
+extern int CircleButtonImages[5];
+extern int SideMenuImages[2];
+extern int MarkImages[3];
+extern int MenuImages[3];
+extern int QuestionImages[2];
+extern int CursorImages[3]; // slot 0 stays 0
+
+extern int SoundEffects[SoundEffectCount];
+extern int SoundEffectVolume; // 255 on, 0 off
+extern int MusicVolume;       // 6 on, 0 off
+
+// The six fonts, in the order Font14, Font16, Font28, Font40, Font52, Font12.
+void CreateSharedFonts();
+// The interface pictures in their fixed order; bgImage of the stage comes first.
+void LoadInterfaceImages();
+// The colours of the note entry field.
+void SetNoteEntryColours();
+// Loads "PAMU\se\se_%d.wav" with three voices each, at SoundEffectVolume.
+void LoadSoundEffects();
+// Plays effect n once from its start, stopping it first if it still sounds.
+void PlaySoundEffect(int n);
+// Frees every nonzero handle of a table and sets it to 0.
+void FreeImageTable(int* images, int count);

@@ -1,0 +1,3 @@
+#include "frame/options_menu.h"
+
+int optionsOpen = 0;

@@ -1,0 +1,98 @@
+// Inside the kit: what differs between the window and the headless twin. Everything the
+// game can observe (clicks, drawing, timing rules, text editing) is computed by the shared
+// kit code from the raw state a backend reports; a backend only turns its events into that
+// raw state, shows finished frames, keeps time and makes sound.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "frame/platform/kit.h"
+
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 480;
+constexpr int KeyCount = 256;
+
+// Raw input as the backend last saw it; written only by a backend's pump.
+struct RawInput {
+    int mouseX;
+    int mouseY;
+    int buttons; // 1 left, 2 right, 4 middle
+    unsigned char keys[KeyCount];
+    int focused;
+    int closeRequest;
+    int quit; // the program must end (window gone, system asked to quit)
+};
+extern RawInput rawInput;
+
+struct PlatformBackend {
+    // Opens the window (or nothing); 0 or -1. The caption is UTF-8.
+    int (*open)(const char* captionUtf8);
+    void (*close)();
+    // Shows a finished 640x480 frame of 0x00RRGGBB pixels.
+    void (*present)(const uint32_t* pixels);
+    // Turns pending events into rawInput and text-entry edits.
+    void (*pump)();
+    // Milliseconds of a monotonic clock; sleep advances it by at least ms.
+    uint32_t (*nowMs)();
+    void (*sleepMs)(int ms);
+    void (*localTime)(DateTime* out);
+    uint64_t (*randomSeed)();
+    void (*showCursor)(int flag);
+    void (*inputMethod)(int on);
+    // Modal box; returns once it is closed. Texts are UTF-8.
+    void (*messageBox)(int ownedByGame, const char* textUtf8, const char* captionUtf8);
+
+    // Sounds: bytes of a whole WAV file; returns a backend sound id or -1.
+    int (*soundLoad)(const char* path, const unsigned char* bytes, size_t size, int voices);
+    void (*soundFree)(int id);
+    void (*soundPlay)(int id, int voice, int loop);
+    void (*soundStop)(int id);
+    int (*soundPlaying)(int id);
+    void (*soundGain)(int id, double gain);
+
+    // Music: bytes of a whole file, kept alive by the caller until musicStop.
+    int (*musicPlay)(const char* path, const unsigned char* bytes, size_t size, int loop);
+    void (*musicStop)();
+    int (*musicPlaying)();
+    void (*musicGain)(double gain);
+};
+
+extern const PlatformBackend windowBackend;
+extern const PlatformBackend headlessBackend;
+// The backend of the running kit; chosen before InitPlatform.
+extern const PlatformBackend* backend;
+
+// Settings taken before InitPlatform.
+struct KitSettings {
+    char caption[256];
+    int closeButtonQuits;
+};
+extern KitSettings kitSettings;
+
+// Shared kit pieces that the backends call.
+void ResetDrawing();
+const uint32_t* FramePixels();
+void ReleaseAllImages();
+void ReleaseAllFonts();
+int OpenFontLibrary();
+void CloseFontLibrary();
+void ReleaseAllSounds();
+void ReleaseAllDataFiles();
+void SeedRandom(uint64_t seed);
+
+// Text entry, fed by the backends' keyboard events.
+enum TextEditKey {
+    EditEnter,
+    EditEscape,
+    EditBackspace,
+    EditDelete,
+    EditLeft,
+    EditRight,
+    EditHome,
+    EditEnd
+};
+void TextInputType(const char* utf8);
+void TextInputKey(TextEditKey key);
+void TextInputCompose(const char* utf8, int cursorChars);
+int TextInputActive();

@@ -1,0 +1,11 @@
+// Inside the kit: the compositor's frame and its shared pixel rules.
+#pragma once
+
+#include <cstdint>
+
+// Draws a coverage mask (0..255 per pixel) of w by h at (x, y) in colour 0x00RRGGBB,
+// under the current blend mode and draw brightness.
+void DrawCoverageMask(int x, int y, const uint8_t* mask, int w, int h, uint32_t rgb);
+
+// Fills a rectangle in colour under the current blend mode and draw brightness.
+void FillRect(int x, int y, int w, int h, uint32_t rgb);

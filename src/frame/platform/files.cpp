@@ -1,0 +1,159 @@
+#include "frame/platform/files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "frame/platform/backend.h"
+#include "frame/platform/handles.h"
+#include "frame/platform/sjis.h"
+
+ArchiveSettings archiveSettings;
+
+namespace {
+
+struct DataFile {
+    std::vector<unsigned char> bytes;
+    size_t position;
+};
+HandleTable<DataFile, 512> dataFiles;
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Letters folded to upper case, leaving the second byte of a Shift-JIS character alone
+// when the name is Shift-JIS.
+std::string FoldCase(const std::string& name, bool shiftJis) {
+    std::string out = name;
+    for (size_t i = 0; i < out.size(); i++) {
+        const unsigned char c = static_cast<unsigned char>(out[i]);
+        if (shiftJis && IsCp932LeadByte(c)) {
+            i++;
+            continue;
+        }
+        if (c >= 'a' && c <= 'z')
+            out[i] = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+// The entry of folder dir that is named name, in Shift-JIS or UTF-8, in any case.
+std::string FindEntry(const std::string& dir, const std::string& name) {
+    const std::string utf8 = Cp932ToUtf8(name.c_str());
+    const std::string prefix = dir.empty() ? "" : dir + "/";
+    if (Exists(prefix + name))
+        return name;
+    if (utf8 != name && Exists(prefix + utf8))
+        return utf8;
+    const std::string foldedSjis = FoldCase(name, true);
+    const std::string foldedUtf8 = FoldCase(utf8, false);
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d)
+        return std::string();
+    std::string found;
+    while (dirent* e = readdir(d)) {
+        const std::string entry = e->d_name;
+        if (FoldCase(entry, true) == foldedSjis || FoldCase(entry, false) == foldedUtf8) {
+            found = entry;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+} // namespace
+
+std::string ResolvePlainPath(const char* path) {
+    std::string resolved;
+    std::string component;
+    const size_t length = std::strlen(path);
+    for (size_t i = 0; i <= length; i++) {
+        const unsigned char c = i < length ? static_cast<unsigned char>(path[i]) : 0;
+        if (c != 0 && c != '\\' && c != '/') {
+            component += static_cast<char>(c);
+            if (IsCp932LeadByte(c) && i + 1 < length)
+                component += path[++i];
+            continue;
+        }
+        if (component.empty()) {
+            if (i == 0 && c == '/')
+                resolved = "/";
+            continue;
+        }
+        std::string name =
+            component == "." || component == ".." ? component : FindEntry(resolved, component);
+        if (name.empty())
+            return std::string();
+        resolved += (resolved.empty() || resolved == "/" ? "" : "/") + name;
+        component.clear();
+    }
+    return Exists(resolved) ? resolved : std::string();
+}
+
+bool ReadContentFile(const char* path, std::vector<unsigned char>* out) {
+    const std::string real = ResolvePlainPath(path);
+    if (real.empty())
+        return false;
+    FILE* f = std::fopen(real.c_str(), "rb");
+    if (!f)
+        return false;
+    out->clear();
+    unsigned char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        out->insert(out->end(), buffer, buffer + n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+int OpenDataFile(const char* path) {
+    std::vector<unsigned char> bytes;
+    if (!path || !ReadContentFile(path, &bytes))
+        return 0;
+    DataFile* file;
+    const int handle = dataFiles.Add(&file);
+    if (handle < 0)
+        return 0;
+    file->bytes = std::move(bytes);
+    return handle;
+}
+
+int ReadDataChar(int file) {
+    DataFile* f = dataFiles.Find(file);
+    if (!f || f->position >= f->bytes.size())
+        return -1;
+    return f->bytes[f->position++];
+}
+
+int CloseDataFile(int file) {
+    if (!dataFiles.Find(file))
+        return -1;
+    dataFiles.Remove(file);
+    return 0;
+}
+
+void ReleaseAllDataFiles() {
+    dataFiles.Clear();
+}
+
+int SetArchiveExtension(const char* extension) {
+    std::snprintf(archiveSettings.extension, sizeof archiveSettings.extension, "%s",
+                  extension ? extension : "");
+    return 0;
+}
+
+int SetArchiveKey(const char* key) {
+    std::snprintf(archiveSettings.key, sizeof archiveSettings.key, "%s", key ? key : "");
+    return 0;
+}
+
+int SetArchiveLookup(int flag) {
+    archiveSettings.lookup = flag;
+    return 0;
+}

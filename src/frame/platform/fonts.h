@@ -1,0 +1,15 @@
+// Inside the kit: text drawing shared by the fonts and the text-entry field.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Draws length bytes of Shift-JIS text from the top-left of its first cell in a font
+// handle, or in the default font when font is 0; -1 for a bad font.
+int DrawTextIn(int x, int y, const char* text, int length, uint32_t rgb, int font);
+
+// Line height of the default font in pixels.
+int DefaultFontHeight();
+
+// Glyphs rasterised so far; drawing text again rasterises nothing new.
+size_t CachedGlyphCount();

@@ -1,0 +1,60 @@
+// The headless twin of the kit: no window and no audio device. It draws with the same
+// compositor into the same 640x480 frame, runs on a virtual clock that only waiting moves,
+// takes its input from a list of frame-numbered events, and records every sound, music and
+// message box instead of showing them. Game code cannot tell which kit it runs on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frame/platform/kit.h"
+
+enum class HeadlessInputType { Move, Press, Release, KeyDown, KeyUp, Text, Enter, Close, Focus };
+
+// One input event, applied by the first message pump after frame - 1 was presented (so
+// before the input poll of frame `frame`). Press and Release carry the button bit in value
+// (1 left, 2 right), KeyDown and KeyUp the scan code, Focus 1 or 0; Text is UTF-8.
+struct HeadlessInput {
+    int frame;
+    HeadlessInputType type;
+    int x;
+    int y;
+    int value;
+    std::string text;
+};
+
+enum class HeadlessRecordType { Sound, SoundStop, Music, MusicStop, MessageBox };
+
+// What the twin did instead of sounding or showing; paths and texts are as the game named
+// them (Shift-JIS), play types 1 once and 3 looping.
+struct HeadlessRecord {
+    int frame;
+    HeadlessRecordType type;
+    std::string path;
+    std::string text;
+    std::string caption;
+    int playType;
+};
+
+struct HeadlessConfig {
+    uint64_t seed = 1;
+    DateTime start = {2026, 1, 15, 12, 0, 0};
+    std::vector<HeadlessInput> input;
+    // Called with each presented frame, numbered from 0.
+    std::function<void(int frame, const uint32_t* pixels)> onPresent;
+};
+
+// The next InitPlatform runs on the twin, or on the real window.
+void UseHeadlessKit(const HeadlessConfig& config);
+void UseWindowKit();
+
+// Frames presented since InitPlatform, the records so far and the last presented frame
+// (0x00RRGGBB pixels, 640 by 480).
+int HeadlessFrameCount();
+const std::vector<HeadlessRecord>& HeadlessRecords();
+const uint32_t* HeadlessFramePixels();
+
+// The twin's virtual clock in milliseconds.
+uint32_t HeadlessNowMs();

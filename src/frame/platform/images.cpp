@@ -1,0 +1,49 @@
+#include <vector>
+
+#include "frame/platform/backend.h"
+#include "frame/platform/files.h"
+#include "frame/platform/handles.h"
+#include "frame/platform/images.h"
+
+namespace {
+
+HandleTable<Image, 8192> images;
+uint32_t transparentRgb = 0x00FF00;
+
+} // namespace
+
+const Image* FindImage(int handle) {
+    return images.Find(handle);
+}
+
+int SetTransparentColor(int red, int green, int blue) {
+    transparentRgb = static_cast<uint32_t>((red & 255) << 16 | (green & 255) << 8 | (blue & 255));
+    return 0;
+}
+
+int LoadImageFile(const char* path) {
+    std::vector<unsigned char> bytes;
+    Image decoded;
+    if (!path || !ReadContentFile(path, &bytes) ||
+        !DecodeImage(bytes.data(), bytes.size(), &decoded))
+        return -1;
+    for (uint32_t& p : decoded.pixels)
+        if ((p & 0xFFFFFF) == transparentRgb)
+            p &= 0xFFFFFF;
+    Image* image;
+    const int handle = images.Add(&image);
+    if (handle > 0)
+        *image = std::move(decoded);
+    return handle;
+}
+
+int FreeImage(int image) {
+    if (!images.Find(image))
+        return -1;
+    images.Remove(image);
+    return 0;
+}
+
+void ReleaseAllImages() {
+    images.Clear();
+}

@@ -1,0 +1,20 @@
+// Inside the kit: decoded pictures.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Pixels are 0xAARRGGBB. Alpha is the picture's own (PNG) or 255, and 0 where the pixel
+// has exactly the transparent colour, so that a transparent draw skips it.
+struct Image {
+    int width;
+    int height;
+    std::vector<uint32_t> pixels;
+};
+
+// A loaded picture, or nullptr for a handle that is not valid.
+const Image* FindImage(int handle);
+
+// PNG, JPEG or BMP bytes, told apart by their first bytes; false when undecodable.
+bool DecodeImage(const unsigned char* bytes, size_t size, Image* out);

@@ -1,0 +1,107 @@
+// The kit: the game's only view of the window, drawing, text, sound, input, time and
+// content files. Game code calls these operations and sees plain ints, Shift-JIS (CP932)
+// strings ended by a zero byte and the DateTime record, never a library type.
+//
+// Handles of images, fonts, sounds and text-entry fields are never 0 and never -1; a
+// failed load gives -1, and every operation given a handle that is not valid (-1, 0, or
+// already released) does nothing and returns -1.
+#pragma once
+
+struct DateTime {
+    int year;
+    int month;
+    int day;
+    int hour;
+    int minute;
+    int second;
+};
+
+// Window and frame.
+int SetScreenMode(int width, int height, int colourBits, int refreshRate);
+int ChangeWindowMode(int windowed);
+int SetWindowTitle(const char* caption);
+int SetRunWhenInactive(int flag);
+int SetLogEnabled(int flag);
+int InitPlatform();
+int ShutdownPlatform();
+int IsAcceleratedDrawing();
+int SetImagesInVideoMemory(int flag);
+int SetUseHardwareDrawing(int flag);
+int SetWaitForVSync(int flag);
+int SetDrawTarget(int target);
+int ClearFrame();
+int PresentFrame();
+int ProcessWindowMessages();
+int SetCloseButtonQuits(int flag);
+int GetCloseRequest(int clear);
+
+// Timing, chance and date.
+int GetTickMs();
+int WaitMs(int ms);
+int RandomUpTo(int n);
+int GetLocalDateTime(DateTime* out);
+
+// Input. Key codes are keyboard scan codes: 1 Escape, 59 F1.
+int IsKeyDown(int keyCode);
+int GetMousePosition(int* x, int* y);
+int GetMouseButtons();
+int ShowMouseCursor(int flag);
+
+// Images and drawing.
+int LoadImageFile(const char* path);
+int FreeImage(int image);
+int SetTransparentColor(int red, int green, int blue);
+int DrawImage(int x, int y, int image, int transparent);
+int DrawImageRotated(int x, int y, int centerX, int centerY, double scale, double angle, int image,
+                     int transparent, int mirrored);
+int DrawLine(int x1, int y1, int x2, int y2, int colour, int thickness);
+int SetBlendMode(int mode, int amount);
+int SetDrawBrightness(int red, int green, int blue);
+int MakeColor(int red, int green, int blue);
+
+// Fonts and text.
+int CreateFontToHandle(const char* faceName, int size, int thickness, int fontType, int charSet,
+                       int edgeSize, int italic, int slot, int identifier);
+int SetDefaultFontSize(int size);
+int SetDefaultFontThickness(int thickness);
+int DrawTextWithFont(int x, int y, const char* text, int colour, int font, int outlineColour,
+                     int vertical);
+int MeasureTextWidth(const char* text, int byteCount);
+int MeasureTextWidthWithFont(const char* text, int byteCount, int font);
+int DeleteAllFonts();
+
+// Text entry: one field at a time takes the keyboard.
+int CreateTextInput(int maxBytes, int cancelAllowed, int singleByteOnly, int digitsOnly);
+int ActivateTextInput(int field);
+int PollTextInput(int field);
+int DrawTextInput(int x, int y, int field);
+int GetTextInputString(char* buffer, int field);
+int DeleteTextInput(int field);
+int DeleteAllTextInputs();
+int SetTextInputColors(const int colours[15]);
+int DrawImeModeName(int x, int y);
+
+// Sound and music. Play type 1 plays once in the background, 3 loops until stopped.
+int LoadSound(const char* path, int voices);
+int PlaySound(int sound, int playType, int fromStart);
+int StopSound(int sound);
+int IsSoundPlaying(int sound);
+int SetSoundVolume(int volume, int sound);
+int DeleteAllSounds();
+int PlayMusicFile(const char* path, int playType);
+int SetMusicVolume(int volume);
+int StopMusicFile();
+int IsMusicPlaying();
+
+// Content files. OpenDataFile returns 0 on failure.
+int OpenDataFile(const char* path);
+int ReadDataChar(int file);
+int CloseDataFile(int file);
+int SetArchiveExtension(const char* extension);
+int SetArchiveKey(const char* key);
+int SetArchiveLookup(int flag);
+
+// Window services: a modal box with one OK button, owned by the game window when
+// ownedByGame is 1; and whether the game window is the active one (has input focus).
+int ShowMessageBox(int ownedByGame, const char* text, const char* caption);
+int IsGameWindowActive();

@@ -1,0 +1,76 @@
+// Time, chance and the calendar.
+#include "frame/platform/backend.h"
+
+namespace {
+
+// xoshiro256**: small, fast and with no visible pattern at the sizes the game draws.
+uint64_t randomState[4];
+
+uint64_t Rotl(uint64_t x, int k) {
+    return x << k | x >> (64 - k);
+}
+
+uint64_t NextRandom() {
+    const uint64_t result = Rotl(randomState[1] * 5, 7) * 9;
+    const uint64_t t = randomState[1] << 17;
+    randomState[2] ^= randomState[0];
+    randomState[3] ^= randomState[1];
+    randomState[1] ^= randomState[2];
+    randomState[0] ^= randomState[3];
+    randomState[2] ^= t;
+    randomState[3] = Rotl(randomState[3], 45);
+    return result;
+}
+
+} // namespace
+
+void SeedRandom(uint64_t seed) {
+    // splitmix64 spreads one seed over the four words.
+    for (uint64_t& word : randomState) {
+        seed += 0x9E3779B97F4A7C15ull;
+        uint64_t z = seed;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        word = z ^ (z >> 31);
+    }
+}
+
+int RandomUpTo(int n) {
+    if (n <= 0)
+        return 0;
+    // Rejection keeps every value of 0..n equally likely.
+    const uint64_t range = static_cast<uint64_t>(n) + 1;
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % range;
+    uint64_t r;
+    do {
+        r = NextRandom();
+    } while (r >= limit);
+    return static_cast<int>(r % range);
+}
+
+int GetTickMs() {
+    return backend ? static_cast<int>(backend->nowMs() & 0x7FFFFFFF) : 0;
+}
+
+int WaitMs(int ms) {
+    if (!backend)
+        return 0;
+    const uint32_t start = backend->nowMs();
+    while (static_cast<int>(backend->nowMs() - start) < ms) {
+        backend->sleepMs(1);
+        if (ProcessWindowMessages() != 0)
+            break;
+    }
+    return 0;
+}
+
+int GetLocalDateTime(DateTime* out) {
+    if (!out)
+        return -1;
+    if (!backend) {
+        *out = DateTime{};
+        return -1;
+    }
+    backend->localTime(out);
+    return 0;
+}

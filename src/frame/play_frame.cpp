@@ -1,0 +1,29 @@
+#include "frame/frame_state.h"
+#include "frame/main_loop.h"
+#include "frame/media.h"
+#include "frame/platform/kit.h"
+#include "screens/command_menu.h"
+#include "script/stage.h"
+
+namespace {
+
+// A right click in the command view drops the chosen command.
+void CommandCancel() {
+    if (selectedCommand == 0 || stage.viewMode != 0)
+        return;
+    stage.lastActivityMs = GetTickMs();
+    if (input.rightClick) {
+        selectedCommand = 0;
+        input.rightClick = 0;
+        PlaySoundEffect(5);
+    }
+}
+
+} // namespace
+
+void RunPlayFrame() {
+    CommandCancel();
+    // Going back to the title resumes it at its step 1.
+    if (frameState.sceneState == 1)
+        frameState.sceneStep = 1;
+}

@@ -1,0 +1,82 @@
+#include "save/settings.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <initializer_list>
+
+char boardNotes[NoteCount][NoteBytes];
+DateTime boardNoteDates[NoteCount];
+int soundEffectsOff = 0;
+int musicOff = 0;
+
+namespace {
+
+const char SettingsPath[] = "system.dat";
+const char SettingsTempPath[] = "system.dat.tmp";
+
+// Reads a little-endian 32-bit value; a value past the end of the file keeps its old value.
+void ReadInt(FILE* f, int* value) {
+    unsigned char b[4];
+    if (std::fread(b, 1, 4, f) == 4)
+        *value =
+            static_cast<int>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<unsigned>(b[3]) << 24);
+}
+
+void WriteInt(FILE* f, int value) {
+    const unsigned v = static_cast<unsigned>(value);
+    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                static_cast<unsigned char>(v >> 16),
+                                static_cast<unsigned char>(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+}
+
+void ReadDate(FILE* f, DateTime* d) {
+    for (int* field : {&d->year, &d->month, &d->day, &d->hour, &d->minute, &d->second})
+        ReadInt(f, field);
+}
+
+void WriteDate(FILE* f, const DateTime& d) {
+    for (int field : {d.year, d.month, d.day, d.hour, d.minute, d.second})
+        WriteInt(f, field);
+}
+
+} // namespace
+
+int ReadSettings() {
+    FILE* f = std::fopen(SettingsPath, "rb");
+    if (!f)
+        return 0;
+    int marker = 0;
+    ReadInt(f, &marker);
+    for (int i = 0; i < NoteCount; i++) {
+        for (int b = 0; b < NoteBytes; b++) {
+            const int c = std::fgetc(f);
+            if (c != EOF)
+                boardNotes[i][b] = static_cast<char>(c);
+        }
+        ReadDate(f, &boardNoteDates[i]);
+        ReadInt(f, &soundEffectsOff);
+        ReadInt(f, &musicOff);
+    }
+    std::fclose(f);
+    return 1;
+}
+
+void WriteSettings() {
+    // Written beside the old file and renamed over it, so a crash mid-write loses nothing.
+    FILE* f = std::fopen(SettingsTempPath, "wb");
+    if (!f)
+        return;
+    WriteInt(f, 1);
+    for (int i = 0; i < NoteCount; i++) {
+        std::fwrite(boardNotes[i], 1, NoteBytes, f);
+        WriteDate(f, boardNoteDates[i]);
+        WriteInt(f, soundEffectsOff);
+        WriteInt(f, musicOff);
+    }
+    const bool written = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    if (std::fclose(f) == 0 && written && std::rename(SettingsTempPath, SettingsPath) == 0)
+        return;
+    std::remove(SettingsTempPath);
+}

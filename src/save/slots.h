@@ -1,0 +1,27 @@
+// The six save slots: one creature record each and the date of its last save.
+#pragma once
+
+#include "frame/platform/kit.h"
+
+struct CharacterRecord {
+    int level;
+    int hp;
+    int points;
+    int blackMarks;
+    int whiteMarks;
+    int hiddenPoints;
+    int alignment;
+    int kind; // 0, 1, 2; -1 for an empty slot
+    int outdoors;
+    int sex;
+};
+
+constexpr int SlotCount = 6;
+
+extern CharacterRecord slotRecords[SlotCount];
+extern DateTime slotDates[SlotCount];
+// The slot being played or chosen on the title; -1 for none.
+extern int currentSlot;
+
+// The kind of the creature in play; kind 0 while no slot is chosen.
+int CurrentKind();

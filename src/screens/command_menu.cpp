@@ -1,0 +1,4 @@
+#include "screens/command_menu.h"
+
+int selectedCommand = 0;
+int pendingPointCost = 0;
