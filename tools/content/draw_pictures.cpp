@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     DrawBoardPictures();
     DrawFrontPictures();
     DrawBackgrounds();
+    DrawHostCreatures();
+    DrawGuests();
     int pages = WriteGallery(argv[3]);
     std::printf("funyamo-draw: %d pictures changed, %d gallery pages\n", ChangedPictures(), pages);
     return FailedPictures() == 0 && MissingLabels() == 0 ? 0 : 1;
