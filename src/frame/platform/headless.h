@@ -36,12 +36,16 @@ struct HeadlessRecord {
     std::string text;
     std::string caption;
     int playType;
+    double gain; // the sound's volume when it started, 0 silent to 1 full
 };
 
 struct HeadlessConfig {
     uint64_t seed = 1;
     DateTime start = {2026, 1, 15, 12, 0, 0};
     std::vector<HeadlessInput> input;
+    // After this many presented frames the twin reports the end, as a closed window would;
+    // -1 runs until the game ends by itself.
+    int frameLimit = -1;
     // Called with each presented frame, numbered from 0.
     std::function<void(int frame, const uint32_t* pixels)> onPresent;
 };
@@ -58,3 +62,6 @@ const uint32_t* HeadlessFramePixels();
 
 // The twin's virtual clock in milliseconds.
 uint32_t HeadlessNowMs();
+
+// The volume of the music playing, 0 silent to 1 full; 0 without music.
+double HeadlessMusicGain();

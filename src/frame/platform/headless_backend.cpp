@@ -24,6 +24,7 @@ struct VirtualSound {
     uint32_t lengthMs;
     std::vector<Voice> voices;
     int used;
+    double gain;
 };
 
 struct HeadlessState {
@@ -39,6 +40,7 @@ struct HeadlessState {
     uint32_t musicLengthMs;
     int musicLoop;
     int musicOn;
+    double musicGain;
 };
 HeadlessState twin;
 
@@ -97,9 +99,10 @@ uint32_t Mp3LengthMs(const unsigned char* bytes, size_t size) {
     return static_cast<uint32_t>(seconds * 1000);
 }
 
-void Record(HeadlessRecordType type, const std::string& path, int playType = 0,
+void Record(HeadlessRecordType type, const std::string& path, int playType = 0, double gain = 0,
             const std::string& text = std::string(), const std::string& caption = std::string()) {
-    twin.records.push_back(HeadlessRecord{twin.presented, type, path, text, caption, playType});
+    twin.records.push_back(
+        HeadlessRecord{twin.presented, type, path, text, caption, playType, gain});
 }
 
 int Open(const char*) {
@@ -142,6 +145,8 @@ void ApplyKey(int code, int down) {
 }
 
 void Pump() {
+    if (twin.config.frameLimit >= 0 && twin.presented >= twin.config.frameLimit)
+        rawInput.quit = 1;
     auto& input = twin.config.input;
     while (twin.nextInput < input.size() && input[twin.nextInput].frame <= twin.presented) {
         const HeadlessInput& e = input[twin.nextInput++];
@@ -211,7 +216,7 @@ void ShowCursor(int) {}
 void InputMethod(int) {}
 
 void MessageBox(int, const char* textUtf8, const char* captionUtf8) {
-    Record(HeadlessRecordType::MessageBox, std::string(), 0, textUtf8, captionUtf8);
+    Record(HeadlessRecordType::MessageBox, std::string(), 0, 0, textUtf8, captionUtf8);
 }
 
 int SoundLoad(const char* path, const unsigned char* bytes, size_t size, int voices) {
@@ -220,11 +225,11 @@ int SoundLoad(const char* path, const unsigned char* bytes, size_t size, int voi
         return -1;
     for (size_t i = 0; i < twin.sounds.size(); i++) {
         if (!twin.sounds[i].used) {
-            twin.sounds[i] = VirtualSound{path, length, std::vector<Voice>(voices), 1};
+            twin.sounds[i] = VirtualSound{path, length, std::vector<Voice>(voices), 1, 1.0};
             return static_cast<int>(i);
         }
     }
-    twin.sounds.push_back(VirtualSound{path, length, std::vector<Voice>(voices), 1});
+    twin.sounds.push_back(VirtualSound{path, length, std::vector<Voice>(voices), 1, 1.0});
     return static_cast<int>(twin.sounds.size() - 1);
 }
 
@@ -235,7 +240,7 @@ void SoundFree(int id) {
 void SoundPlay(int id, int voice, int loop) {
     VirtualSound& s = twin.sounds[id];
     s.voices[voice] = Voice{twin.nowMs, loop, 1};
-    Record(HeadlessRecordType::Sound, s.path, loop ? 3 : 1);
+    Record(HeadlessRecordType::Sound, s.path, loop ? 3 : 1, s.gain);
 }
 
 void SoundStop(int id) {
@@ -253,7 +258,9 @@ int SoundPlaying(int id) {
     return 0;
 }
 
-void SoundGain(int, double) {}
+void SoundGain(int id, double gain) {
+    twin.sounds[id].gain = gain;
+}
 
 int MusicPlay(const char* path, const unsigned char* bytes, size_t size, int loop) {
     const uint32_t length = Mp3LengthMs(bytes, size);
@@ -264,7 +271,8 @@ int MusicPlay(const char* path, const unsigned char* bytes, size_t size, int loo
     twin.musicLengthMs = length;
     twin.musicLoop = loop;
     twin.musicOn = 1;
-    Record(HeadlessRecordType::Music, path, loop ? 3 : 1);
+    twin.musicGain = 1.0;
+    Record(HeadlessRecordType::Music, path, loop ? 3 : 1, twin.musicGain);
     return 0;
 }
 
@@ -278,7 +286,9 @@ int MusicPlaying() {
     return twin.musicOn && (twin.musicLoop || twin.nowMs - twin.musicStartMs < twin.musicLengthMs);
 }
 
-void MusicGain(double) {}
+void MusicGain(double gain) {
+    twin.musicGain = gain;
+}
 
 } // namespace
 
@@ -310,4 +320,8 @@ const uint32_t* HeadlessFramePixels() {
 
 uint32_t HeadlessNowMs() {
     return twin.nowMs;
+}
+
+double HeadlessMusicGain() {
+    return twin.musicOn ? twin.musicGain : 0.0;
 }

@@ -1,0 +1,132 @@
+#include <cmath>
+
+#include "kit_fixture.h"
+
+namespace {
+
+constexpr uint32_t Red = 0xFFFF0000u, Blue = 0xFF0000FFu, White = 0xFFFFFFFFu;
+constexpr uint32_t Green = 0xFF00FF00u; // the transparent colour
+
+class DrawTest : public KitTest {
+  protected:
+    // A 20 by 30 picture, white with a red pixel at (10, 20) and a blue one at (0, 0).
+    int MarkedImage() {
+        WriteFile("PAMU/marked.bmp", MakeBmp(20, 30, [](int x, int y) {
+                      return x == 10 && y == 20 ? Red : x == 0 && y == 0 ? Blue : White;
+                  }));
+        return LoadImageFile("PAMU\\marked.bmp");
+    }
+    uint32_t Pixel(int x, int y) {
+        PresentFrame();
+        return PresentedPixel(x, y);
+    }
+};
+
+} // namespace
+
+TEST_F(DrawTest, RotatedDrawPlacesTheCentrePixelOnThePoint) {
+    const int image = MarkedImage();
+    ASSERT_GT(image, 0);
+    DrawImageRotated(100, 100, 10, 20, 1.0, 0.0, image, 1, 0);
+    EXPECT_EQ(Pixel(90, 80), 0x0000FFu) << "top-left at (x - cx, y - cy)";
+    EXPECT_EQ(Pixel(100, 100), 0xFF0000u);
+    EXPECT_EQ(Pixel(89, 80), 0u);
+    EXPECT_EQ(Pixel(109, 109), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(110, 110), 0u);
+
+    ClearFrame();
+    DrawImageRotated(100, 100, 10, 20, 1.0, 0.0, image, 1, 1);
+    EXPECT_EQ(Pixel(109, 80), 0x0000FFu) << "mirrored: the blue corner is on the right";
+    EXPECT_EQ(Pixel(100, 100), 0xFFFFFFu) << "mirrored column 10 is original column 9";
+    EXPECT_EQ(Pixel(99, 100), 0xFF0000u);
+}
+
+TEST_F(DrawTest, ScaledDrawStretchesFromTheScaledCentre) {
+    const int image = MarkedImage();
+    DrawImageRotated(100, 100, 10, 20, 2.0, 0.0, image, 1, 0);
+    // The rectangle starts at (100 - 2 * 10, 100 - 2 * 20) and is 40 by 60.
+    EXPECT_EQ(Pixel(80, 60), 0x0000FFu);
+    EXPECT_EQ(Pixel(81, 61), 0x0000FFu);
+    EXPECT_EQ(Pixel(82, 62), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(119, 119), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(120, 120), 0u);
+    EXPECT_EQ(Pixel(79, 60), 0u);
+    EXPECT_EQ(Pixel(100, 100), 0xFF0000u);
+    EXPECT_EQ(Pixel(101, 101), 0xFF0000u);
+}
+
+TEST_F(DrawTest, QuarterTurnIsClockwiseAboutTheCentre) {
+    WriteFile("PAMU/bar.bmp",
+              MakeBmp(4, 2, [](int x, int y) { return x == 3 && y == 0 ? Red : White; }));
+    const int image = LoadImageFile("PAMU\\bar.bmp");
+    DrawImageRotated(100, 100, 0, 0, 1.0, M_PI / 2, image, 1, 0);
+    // The picture's x axis now points down the screen, its y axis to the left.
+    EXPECT_EQ(Pixel(99, 103), 0xFF0000u);
+    EXPECT_EQ(Pixel(98, 100), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(100, 100), 0u);
+    EXPECT_EQ(Pixel(99, 104), 0u);
+}
+
+TEST_F(DrawTest, TransparentColourAndPngAlpha) {
+    WriteFile("PAMU/keyed.bmp", MakeBmp(2, 1, [](int x, int) { return x == 0 ? Green : Red; }));
+    WriteFile("PAMU/alpha.png",
+              MakePng(2, 1, [](int x, int) { return x == 0 ? 0x80FFFFFFu : 0x00FFFFFFu; }));
+    const int keyed = LoadImageFile("PAMU\\keyed.bmp");
+    const int alpha = LoadImageFile("PAMU\\alpha.png");
+    DrawImage(10, 10, keyed, 1);
+    DrawImage(10, 20, keyed, 0);
+    DrawImage(10, 30, alpha, 1);
+    DrawImage(10, 40, alpha, 0);
+    EXPECT_EQ(Pixel(10, 10), 0u) << "green skipped with the transparent flag";
+    EXPECT_EQ(Pixel(11, 10), 0xFF0000u);
+    EXPECT_EQ(Pixel(10, 20), 0x00FF00u) << "green drawn without it";
+    EXPECT_EQ(Pixel(10, 30), 0x808080u) << "half alpha over black";
+    EXPECT_EQ(Pixel(11, 30), 0u) << "zero alpha";
+    EXPECT_EQ(Pixel(10, 40), 0xFFFFFFu) << "opaque draw ignores alpha";
+}
+
+TEST_F(DrawTest, BlendAmountIsClampedAndBrightnessMultiplies) {
+    WriteFile("PAMU/white.bmp", MakeBmp(1, 1, [](int, int) { return White; }));
+    const int white = LoadImageFile("PAMU\\white.bmp");
+    struct Case {
+        int mode, amount;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {1, 300, 0xFFFFFFu}, {1, 255, 0xFFFFFFu}, {0, 0, 0xFFFFFFu},
+        {1, 128, 0x808080u}, {1, 0, 0u},          {1, -5, 0u},
+    };
+    int x = 0;
+    for (const Case& c : cases) {
+        SetBlendMode(c.mode, c.amount);
+        DrawImage(x, 0, white, 1);
+        SetBlendMode(0, 0);
+        EXPECT_EQ(Pixel(x, 0), c.expected) << "mode " << c.mode << " amount " << c.amount;
+        x++;
+    }
+    SetDrawBrightness(128, 300, -4);
+    DrawImage(0, 5, white, 1);
+    SetDrawBrightness(255, 255, 255);
+    EXPECT_EQ(Pixel(0, 5), 0x80FF00u);
+    DrawImage(1, 5, white, 1);
+    EXPECT_EQ(Pixel(1, 5), 0xFFFFFFu);
+}
+
+TEST_F(DrawTest, ColoursAndLines) {
+    EXPECT_EQ(MakeColor(0, 0, 0), 0);
+    DrawLine(10, 10, 20, 10, MakeColor(0, 255, 0), 1);
+    EXPECT_EQ(Pixel(10, 10), 0x00FF00u);
+    EXPECT_EQ(Pixel(19, 10), 0x00FF00u);
+    EXPECT_EQ(Pixel(20, 10), 0u) << "the end point is not drawn";
+    EXPECT_EQ(Pixel(15, 11), 0u);
+}
+
+TEST_F(DrawTest, UndecodablePicturesFailQuietly) {
+    WriteFile("PAMU/bad.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1, 2, 3});
+    WriteFile("PAMU/bad.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0});
+    WriteFile("PAMU/bad.bmp", {'B', 'M', 1});
+    WriteFile("PAMU/text.png", {'h', 'e', 'l', 'l', 'o'});
+    for (const char* path :
+         {"PAMU\\bad.png", "PAMU\\bad.jpg", "PAMU\\bad.bmp", "PAMU\\text.png", "PAMU\\missing.png"})
+        EXPECT_EQ(LoadImageFile(path), -1) << path;
+}

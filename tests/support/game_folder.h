@@ -1,0 +1,52 @@
+// Fixture game folders for tests: a fresh working directory with the files a test writes,
+// and small pictures, sounds and tunes made in code.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frame/platform/headless.h"
+
+// Makes a fresh temporary folder the working directory; the old one comes back and the
+// folder is removed when the fixture goes.
+class TempGameFolder {
+  public:
+    TempGameFolder();
+    ~TempGameFolder();
+    TempGameFolder(const TempGameFolder&) = delete;
+    TempGameFolder& operator=(const TempGameFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+    std::string previous_;
+};
+
+// Writes bytes to a path below the working directory, making its folders ('/' separated).
+void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);
+void WriteTextFile(const std::string& path, const std::string& text);
+
+// Pictures: colour of each pixel as 0xAARRGGBB.
+using PixelFn = std::function<uint32_t(int x, int y)>;
+std::vector<unsigned char> MakeBmp(int width, int height, const PixelFn& pixel);
+std::vector<unsigned char> MakePng(int width, int height, const PixelFn& pixel);
+// A PCM WAV of silence lasting ms milliseconds.
+std::vector<unsigned char> MakeWav(int ms);
+// MP3 frames of about ms milliseconds (only the frame headers matter to the twin).
+std::vector<unsigned char> MakeMp3(int ms);
+
+// Runs the whole game on the headless twin for at most frameLimit frames; returns the
+// exit code.
+int RunHeadlessGame(HeadlessConfig config, int frameLimit);
+
+// The pixel at (x, y) of the last presented frame, 0x00RRGGBB.
+uint32_t PresentedPixel(int x, int y);
+
+// Shorthands for input events.
+HeadlessInput Move(int frame, int x, int y);
+HeadlessInput Press(int frame, int button);
+HeadlessInput Release(int frame, int button);
+HeadlessInput Key(int frame, int code, bool down);
+HeadlessInput Focus(int frame, bool on);
