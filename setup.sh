@@ -48,10 +48,11 @@ run)
     ;;
 test)
     (cd build && ctest --output-on-failure -j "$jobs")
-    build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFUNYAMO_SANITIZE=ON
+    # The content generators run inside the sanitizer build too, so the options hold there.
     export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFUNYAMO_SANITIZE=ON
     (cd build-sanitize && ctest --output-on-failure -j "$jobs")
     ;;
 "") ;;
