@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "archive/archive.h"
 #include "frame/platform/backend.h"
 #include "frame/platform/handles.h"
 #include "frame/platform/sjis.h"
@@ -41,8 +42,9 @@ std::string FoldCase(const std::string& name, bool shiftJis) {
     return out;
 }
 
-// The entry of folder dir that is named name, in Shift-JIS or UTF-8, in any case.
-std::string FindEntry(const std::string& dir, const std::string& name) {
+} // namespace
+
+std::string FindFolderEntry(const std::string& dir, const std::string& name) {
     const std::string utf8 = Cp932ToUtf8(name.c_str());
     const std::string prefix = dir.empty() ? "" : dir + "/";
     if (Exists(prefix + name))
@@ -66,8 +68,6 @@ std::string FindEntry(const std::string& dir, const std::string& name) {
     return found;
 }
 
-} // namespace
-
 std::string ResolvePlainPath(const char* path) {
     std::string resolved;
     std::string component;
@@ -85,8 +85,9 @@ std::string ResolvePlainPath(const char* path) {
                 resolved = "/";
             continue;
         }
-        std::string name =
-            component == "." || component == ".." ? component : FindEntry(resolved, component);
+        std::string name = component == "." || component == ".."
+                               ? component
+                               : FindFolderEntry(resolved, component);
         if (name.empty())
             return std::string();
         resolved += (resolved.empty() || resolved == "/" ? "" : "/") + name;
@@ -95,7 +96,34 @@ std::string ResolvePlainPath(const char* path) {
     return Exists(resolved) ? resolved : std::string();
 }
 
+namespace {
+
+// The whole of a member that an archive covering the path holds.
+bool ReadArchivedFile(int archive, const std::string& memberPath, std::vector<unsigned char>* out) {
+    const int member = OpenArchiveMember(archive, memberPath.c_str());
+    CloseArchive(archive);
+    if (member < 0)
+        return false;
+    SeekArchiveMember(member, 0, 2);
+    const int64_t size = TellArchiveMember(member);
+    SeekArchiveMember(member, 0, 0);
+    out->resize(static_cast<size_t>(size));
+    const bool ok = ReadArchiveMember(member, out->data(), size) == size;
+    CloseArchiveMember(member);
+    return ok;
+}
+
+} // namespace
+
 bool ReadContentFile(const char* path, std::vector<unsigned char>* out) {
+    if (archiveSettings.lookup) {
+        // A covering archive answers alone: a member it lacks is missing even when a plain
+        // file of that path exists.
+        std::string memberPath;
+        const int archive = ResolveArchivePath(path, &memberPath);
+        if (archive >= 0)
+            return ReadArchivedFile(archive, memberPath, out);
+    }
     const std::string real = ResolvePlainPath(path);
     if (real.empty())
         return false;
@@ -140,11 +168,14 @@ int CloseDataFile(int file) {
 
 void ReleaseAllDataFiles() {
     dataFiles.Clear();
+    ReleaseAllArchives();
 }
 
 int SetArchiveExtension(const char* extension) {
+    // A longer or empty extension means none, which the lookup reads as "ARC".
+    const size_t length = extension ? std::strlen(extension) : 0;
     std::snprintf(archiveSettings.extension, sizeof archiveSettings.extension, "%s",
-                  extension ? extension : "");
+                  length < sizeof archiveSettings.extension ? extension : "");
     return 0;
 }
 

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// The archive settings; the lookup of packed archives reads them.
+// The archive settings; the lookup of packed archives reads them. An empty extension means
+// none ("ARC" is tried), an empty key string none; only the key's first 12 bytes count.
 struct ArchiveSettings {
     char extension[64];
     char key[13];
@@ -18,5 +19,10 @@ extern ArchiveSettings archiveSettings;
 // for names stored in Shift-JIS or in UTF-8). Empty when nothing matches.
 std::string ResolvePlainPath(const char* path);
 
-// The whole content of a content file; false when it cannot be read.
+// The name of the entry of folder dir ("" for the working folder) named name, in Shift-JIS
+// or UTF-8, in any letter case; empty when there is none.
+std::string FindFolderEntry(const std::string& dir, const std::string& name);
+
+// The whole content of a content file; false when it cannot be read. With the archive
+// lookup on, an archive covering the path is read instead of the plain file.
 bool ReadContentFile(const char* path, std::vector<unsigned char>* out);

@@ -1,0 +1,108 @@
+#include "archive/archives.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+
+#include "frame/platform/files.h"
+
+namespace {
+
+constexpr int kMaxArchives = 512;
+std::array<OpenedArchive, kMaxArchives> archives;
+
+int64_t ModifiedNs(const struct stat& st) {
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+bool SameFile(const OpenedArchive& a, const struct stat& st) {
+    return a.device == st.st_dev && a.inode == st.st_ino &&
+           a.fileSize == static_cast<uint64_t>(st.st_size) && a.modifiedNs == ModifiedNs(st);
+}
+
+void Close(OpenedArchive& a) {
+    close(a.fd);
+    a = OpenedArchive{};
+}
+
+// Opens and checks the file into a free slot; false when it is no usable archive.
+bool Load(OpenedArchive& a, const std::string& canonicalPath, const std::string& realPath) {
+    const int fd = open(realPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    ArchiveTable table;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !LoadArchiveTable(fd, static_cast<uint64_t>(st.st_size),
+                          archiveSettings.key[0] ? archiveSettings.key : nullptr, &table)) {
+        close(fd);
+        return false;
+    }
+    a.open = 1;
+    a.useCount = 1;
+    a.canonicalPath = canonicalPath;
+    a.realPath = realPath;
+    a.fd = fd;
+    a.fileSize = static_cast<uint64_t>(st.st_size);
+    a.device = st.st_dev;
+    a.inode = st.st_ino;
+    a.modifiedNs = ModifiedNs(st);
+    a.table = std::move(table);
+    return true;
+}
+
+int FreeSlot() {
+    for (int i = 0; i < kMaxArchives; i++)
+        if (!archives[i].open)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+OpenedArchive* FindOpenArchive(int archive) {
+    if (archive < 0 || archive >= kMaxArchives || !archives[archive].open)
+        return nullptr;
+    return &archives[archive];
+}
+
+int OpenArchiveAt(const std::string& canonicalPath, const std::string& realPath) {
+    for (int i = 0; i < kMaxArchives; i++) {
+        OpenedArchive& a = archives[i];
+        if (!a.open || a.canonicalPath != canonicalPath)
+            continue;
+        // An idle archive whose file was replaced is read afresh; one with open members
+        // keeps serving them from the file it has open.
+        struct stat st;
+        if (a.useCount > 0 || (stat(realPath.c_str(), &st) == 0 && SameFile(a, st))) {
+            a.useCount++;
+            return i;
+        }
+        Close(a);
+        break;
+    }
+    int slot = FreeSlot();
+    if (slot < 0) {
+        for (OpenedArchive& a : archives)
+            if (a.useCount == 0)
+                Close(a);
+        slot = FreeSlot();
+    }
+    if (slot < 0 || !Load(archives[slot], canonicalPath, realPath))
+        return -1;
+    return slot;
+}
+
+void CloseArchive(int archive) {
+    OpenedArchive* a = FindOpenArchive(archive);
+    if (a && a->useCount > 0)
+        a->useCount--;
+}
+
+void CloseAllOpenArchives() {
+    for (OpenedArchive& a : archives)
+        if (a.open)
+            Close(a);
+}

@@ -1,0 +1,147 @@
+// Names and directories of an archive: member lookup by path and the walk over all entries.
+#include <string>
+#include <vector>
+
+#include "archive/format.h"
+#include "frame/platform/sjis.h"
+
+ArchiveNameKey MakeArchiveNameKey(const char* name, size_t length) {
+    ArchiveNameKey key;
+    key.words = static_cast<uint16_t>((length + 4) / 4);
+    key.upper.assign(4 * static_cast<size_t>(key.words), '\0');
+    unsigned sum = 0;
+    for (size_t i = 0; i < length; i++) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (IsCp932LeadByte(c) && i + 1 < length) {
+            // Both bytes of a double-byte character stay as they are.
+            const unsigned char trail = static_cast<unsigned char>(name[i + 1]);
+            key.upper[i] = static_cast<char>(c);
+            key.upper[i + 1] = static_cast<char>(trail);
+            sum += c + trail;
+            i++;
+            continue;
+        }
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<unsigned char>(c - 'a' + 'A');
+        key.upper[i] = static_cast<char>(c);
+        sum += c;
+    }
+    key.checkSum = static_cast<uint16_t>(sum);
+    return key;
+}
+
+namespace {
+
+// The entry of a directory whose name matches the key and whose directory bit is as asked.
+bool FindInDirectory(const ArchiveTable& table, uint32_t directoryOffset, const ArchiveNameKey& key,
+                     bool directory, ArchiveEntry* found) {
+    ArchiveDirectory dir;
+    if (!ReadArchiveDirectory(table, directoryOffset, &dir))
+        return false;
+    // A count larger than the table can hold ends at the first entry outside it.
+    for (uint64_t i = 0; i < dir.entryCount; i++) {
+        ArchiveEntry entry;
+        if (!ReadArchiveEntry(table, dir.firstEntry + i * table.entrySize, &entry))
+            return false;
+        if (((entry.attributes & kDirectoryBit) != 0) != directory)
+            continue;
+        ArchiveNameKey name;
+        if (ReadArchiveName(table, entry.nameOffset, &name, nullptr) && name.words == key.words &&
+            name.checkSum == key.checkSum && name.upper == key.upper) {
+            *found = entry;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The member path cut at '\' and '/' (never at the second byte of a double-byte character).
+std::vector<std::string> SplitMemberPath(const char* path) {
+    std::vector<std::string> parts(1);
+    for (size_t i = 0; path[i] != 0; i++) {
+        const char c = path[i];
+        if (c == '\\' || c == '/') {
+            parts.emplace_back();
+            continue;
+        }
+        parts.back() += c;
+        if (IsCp932LeadByte(static_cast<unsigned char>(c)) && path[i + 1] != 0)
+            parts.back() += path[++i];
+    }
+    return parts;
+}
+
+} // namespace
+
+bool FindArchiveMember(const ArchiveTable& table, const char* memberPath, ArchiveEntry* entry) {
+    const std::vector<std::string> parts = SplitMemberPath(memberPath);
+    uint32_t directory = 0;
+    for (size_t k = 0; k < parts.size(); k++) {
+        const std::string& part = parts[k];
+        const bool last = k + 1 == parts.size();
+        if (part.empty() && k == 0)
+            continue; // a leading separator: from the root, where the lookup starts anyway
+        if (part == ".")
+            continue;
+        if (part == "..") {
+            ArchiveDirectory dir;
+            if (!ReadArchiveDirectory(table, directory, &dir) || dir.parent == kNone)
+                return false;
+            directory = dir.parent;
+            continue;
+        }
+        const ArchiveNameKey key = MakeArchiveNameKey(part.data(), part.size());
+        ArchiveEntry found;
+        if (FindInDirectory(table, directory, key, true, &found)) {
+            directory = found.dataOffset;
+            continue;
+        }
+        // A file must be the last component: "a.txt\b" names nothing, as on disk.
+        return last && FindInDirectory(table, directory, key, false, entry);
+    }
+    return false;
+}
+
+void WalkArchive(const ArchiveTable& table,
+                 const std::function<void(const std::string& path, const ArchiveEntry&)>& visit) {
+    constexpr int kMaxDepth = 255;
+    struct Pending {
+        uint32_t directory;
+        std::string path;
+        int depth;
+    };
+    // Entries and directory records are marked by their place in the table block, so a
+    // loop or two directories sharing records cannot make the walk go round.
+    std::vector<bool> entrySeen(table.blockSize);
+    std::vector<bool> directorySeen(table.blockSize);
+    std::vector<Pending> pending;
+    pending.push_back({0, std::string(), 0});
+    directorySeen[table.header.directoryTableOffset] = true;
+    while (!pending.empty()) {
+        const Pending here = pending.back();
+        pending.pop_back();
+        ArchiveDirectory dir;
+        if (!ReadArchiveDirectory(table, here.directory, &dir))
+            continue;
+        for (uint64_t i = 0; i < dir.entryCount; i++) {
+            const uint64_t offset = dir.firstEntry + i * table.entrySize;
+            ArchiveEntry entry;
+            if (!ReadArchiveEntry(table, offset, &entry))
+                break;
+            const uint64_t at = table.header.entryTableOffset + offset;
+            ArchiveNameKey key;
+            std::string name;
+            if (entrySeen[at] || !ReadArchiveName(table, entry.nameOffset, &key, &name))
+                continue;
+            entrySeen[at] = true;
+            const std::string path = here.path.empty() ? name : here.path + "\\" + name;
+            visit(path, entry);
+            const uint64_t record = table.header.directoryTableOffset + uint64_t{entry.dataOffset};
+            if ((entry.attributes & kDirectoryBit) == 0 || here.depth >= kMaxDepth ||
+                record + kDirectorySize > table.blockSize || directorySeen[record])
+                continue;
+            directorySeen[record] = true;
+            pending.push_back({entry.dataOffset, path, here.depth + 1});
+        }
+    }
+}
