@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archive/archive.h"
 
@@ -110,7 +111,8 @@ bool DecompressArchiveEntry(int fd, const ArchiveTable& table, const ArchiveEntr
                             std::unique_ptr<unsigned char[]>* out);
 
 // Visits every entry reachable from the root once, directories before their contents,
-// with its path in packed case ('\' between names). Directories below depth 255 and entries
+// with the names of its path in packed case. Directories below depth 255 and entries
 // reached a second time (through loops or shared records) are left out.
-void WalkArchive(const ArchiveTable& table,
-                 const std::function<void(const std::string& path, const ArchiveEntry&)>& visit);
+void WalkArchive(
+    const ArchiveTable& table,
+    const std::function<void(const std::vector<std::string>& names, const ArchiveEntry&)>& visit);

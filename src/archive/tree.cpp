@@ -102,46 +102,54 @@ bool FindArchiveMember(const ArchiveTable& table, const char* memberPath, Archiv
     return false;
 }
 
-void WalkArchive(const ArchiveTable& table,
-                 const std::function<void(const std::string& path, const ArchiveEntry&)>& visit) {
-    constexpr int kMaxDepth = 255;
-    struct Pending {
-        uint32_t directory;
-        std::string path;
-        int depth;
+void WalkArchive(
+    const ArchiveTable& table,
+    const std::function<void(const std::vector<std::string>& names, const ArchiveEntry&)>& visit) {
+    constexpr size_t kMaxDepth = 255;
+    // The folders being walked, outermost first, each with its next entry.
+    struct Level {
+        ArchiveDirectory directory;
+        uint64_t next;
     };
     // Entries and directory records are marked by their place in the table block, so a
     // loop or two directories sharing records cannot make the walk go round.
     std::vector<bool> entrySeen(table.blockSize);
     std::vector<bool> directorySeen(table.blockSize);
-    std::vector<Pending> pending;
-    pending.push_back({0, std::string(), 0});
+    std::vector<Level> levels(1);
+    std::vector<std::string> names;
+    if (!ReadArchiveDirectory(table, 0, &levels[0].directory))
+        return;
     directorySeen[table.header.directoryTableOffset] = true;
-    while (!pending.empty()) {
-        const Pending here = pending.back();
-        pending.pop_back();
-        ArchiveDirectory dir;
-        if (!ReadArchiveDirectory(table, here.directory, &dir))
+    while (!levels.empty()) {
+        Level& here = levels.back();
+        ArchiveEntry entry;
+        if (here.next >= here.directory.entryCount ||
+            !ReadArchiveEntry(table, here.directory.firstEntry + here.next * table.entrySize,
+                              &entry)) {
+            levels.pop_back();
+            if (!names.empty())
+                names.pop_back();
             continue;
-        for (uint64_t i = 0; i < dir.entryCount; i++) {
-            const uint64_t offset = dir.firstEntry + i * table.entrySize;
-            ArchiveEntry entry;
-            if (!ReadArchiveEntry(table, offset, &entry))
-                break;
-            const uint64_t at = table.header.entryTableOffset + offset;
-            ArchiveNameKey key;
-            std::string name;
-            if (entrySeen[at] || !ReadArchiveName(table, entry.nameOffset, &key, &name))
-                continue;
-            entrySeen[at] = true;
-            const std::string path = here.path.empty() ? name : here.path + "\\" + name;
-            visit(path, entry);
-            const uint64_t record = table.header.directoryTableOffset + uint64_t{entry.dataOffset};
-            if ((entry.attributes & kDirectoryBit) == 0 || here.depth >= kMaxDepth ||
-                record + kDirectorySize > table.blockSize || directorySeen[record])
-                continue;
-            directorySeen[record] = true;
-            pending.push_back({entry.dataOffset, path, here.depth + 1});
         }
+        const uint64_t at =
+            table.header.entryTableOffset + here.directory.firstEntry + here.next * table.entrySize;
+        here.next++;
+        ArchiveNameKey key;
+        std::string name;
+        if (entrySeen[at] || !ReadArchiveName(table, entry.nameOffset, &key, &name))
+            continue;
+        entrySeen[at] = true;
+        names.push_back(name);
+        visit(names, entry);
+        const uint64_t record = table.header.directoryTableOffset + uint64_t{entry.dataOffset};
+        Level inner = {{}, 0};
+        if ((entry.attributes & kDirectoryBit) == 0 || levels.size() > kMaxDepth ||
+            record + kDirectorySize > table.blockSize || directorySeen[record] ||
+            !ReadArchiveDirectory(table, entry.dataOffset, &inner.directory)) {
+            names.pop_back();
+            continue;
+        }
+        directorySeen[record] = true;
+        levels.push_back(inner);
     }
 }
