@@ -102,10 +102,10 @@ void PafuBody(cairo_t* cr, Mood mood, bool holdingBoard) {
 // --- the creature with long side tufts (kind 1); it faces left ---
 
 void PopuruTuft(cairo_t* cr, double side) {
-    double x = side < 0 ? -78 : 74;
+    double x = side < 0 ? -76 : 72;
     cairo_move_to(cr, x, -34);
-    cairo_curve_to(cr, x + side * 30, -10, x + side * 34, 30, x + side * 22, 58);
-    cairo_curve_to(cr, x + side * 16, 70, x + side * 4, 66, x + side * 8, 56);
+    cairo_curve_to(cr, x + side * 24, -10, x + side * 26, 30, x + side * 18, 58);
+    cairo_curve_to(cr, x + side * 14, 70, x + side * 2, 66, x + side * 6, 56);
     cairo_curve_to(cr, x + side * 10, 30, x - side * 4, 0, x - side * 8, -16);
     cairo_close_path(cr);
     FillShaded(cr, kPopuruTuft, x + side * 14, 20, 40, kLine);
@@ -143,14 +143,14 @@ void PopuruBody(cairo_t* cr, Mood mood) {
 
 void NuiruBody(cairo_t* cr, Mood mood) {
     for (int arm = 0; arm < 2; ++arm) {
-        Ellipse(cr, arm ? 100 : -106, 58, 14, 11);
+        Ellipse(cr, arm ? 92 : -98, 56, 12, 10);
         FillOutlined(cr, kNuiruBody, kLine);
     }
-    cairo_move_to(cr, -110, 50);
-    cairo_curve_to(cr, -110, -8, -60, -34, 0, -34);
-    cairo_curve_to(cr, 60, -34, 110, -8, 110, 50);
-    cairo_curve_to(cr, 110, 92, 66, 106, 0, 106);
-    cairo_curve_to(cr, -66, 106, -110, 92, -110, 50);
+    cairo_move_to(cr, -106, 48);
+    cairo_curve_to(cr, -106, -8, -58, -34, 0, -34);
+    cairo_curve_to(cr, 58, -34, 106, -8, 106, 48);
+    cairo_curve_to(cr, 106, 88, 64, 100, 0, 100);
+    cairo_curve_to(cr, -64, 100, -106, 88, -106, 48);
     cairo_close_path(cr);
     FillShaded(cr, kNuiruBody, 0, 40, 110, kLine);
     Gloss(cr, -50, 4, 30, 14, 0.75);
