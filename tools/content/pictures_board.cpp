@@ -71,7 +71,6 @@ void Slate(cairo_t* cr, Rgb frame) {
     StrokeFlat(cr, kChalk, 1.2, 0.7);
     Text(cr, Label("board_month"), 232, 84, 10, kChalk, Align::Centre);
     Text(cr, Label("board_day"), 232, 114, 10, kChalk, Align::Centre);
-    Text(cr, Label("board_date"), 231.5, 154, 10, pal::lemon, Align::Centre);
     RoundRect(cr, 223, 160, 17, 15, 2);
     StrokeFlat(cr, pal::lemon, 1.2);
     ChalkLine(cr, 223, 165, 240, 165, 1.2, 1);

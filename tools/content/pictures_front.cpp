@@ -53,8 +53,9 @@ void Title() {
     TextOutlined(cr, Label("title_logo"), 320, 150, 76, Lighter(pal::rose, 0.15),
                  Outline(pal::rose), 2.5, Align::Centre);
     Text(cr, Label("title_tagline"), 320, 190, 20, Outline(pal::lilac), Align::Centre, true);
-    for (int i = 0; i < 4; ++i) {
-        Heart(cr, 100 + i * 146, 200 - (i % 2) * 150 + 40, 7);
+    const double hearts[5][2] = {{70, 200}, {575, 190}, {150, 250}, {500, 245}, {320, 230}};
+    for (const auto& heart : hearts) {
+        Heart(cr, heart[0], heart[1], 7);
         FillFlat(cr, pal::blush, 0.8);
     }
     Save(c, "others/title.png");

@@ -44,7 +44,7 @@ void KinakoBody(cairo_t* cr, Mood mood) {
     Ellipse(cr, 0, -68, 88, 66);
     FillShaded(cr, kKinako, 0, -68, 88, kLine);
     Gloss(cr, -34, -104, 24, 12, 0.7);
-    DrawFace(cr, mood, 0, -66, 24);
+    DrawFace(cr, mood, 0, -64, 28);
 }
 
 void KinakoParts() {
@@ -78,7 +78,7 @@ void NoppoBody(cairo_t* cr, Mood mood) {
     Ellipse(cr, -20, 70, 46, 56);
     FillFlat(cr, pal::white, 0.45);
     Gloss(cr, -46, -146, 18, 10, 0.75);
-    DrawFace(cr, mood, -28, -108, 22);
+    DrawFace(cr, mood, -28, -108, 27);
 }
 
 void NoppoParts() {
@@ -138,7 +138,7 @@ void HaneBody(cairo_t* cr, Mood mood) {
     Ellipse(cr, -10, 60, 42, 62);
     FillFlat(cr, pal::white, 0.5);
     Gloss(cr, -36, -70, 20, 14, 0.75);
-    DrawFace(cr, mood, -16, -48, 22);
+    DrawFace(cr, mood, -16, -50, 26);
 }
 
 void HaneParts() {

@@ -137,7 +137,7 @@ void CircleButtons() {
         Ellipse(all.cr, cx, cy, 23, 23);
         StrokeFlat(all.cr, pal::white, 1.2, 0.6);
         Gloss(all.cr, cx - 8, cy - 12, 12, 7, 0.6);
-        ButtonIcon(all.cr, i, cx, cy - 14);
+        ButtonIcon(all.cr, i, cx, cy - 19);
     }
     Save(all, "bu/btn_cir_all.png");
     for (int i = 1; i <= 4; ++i) {
@@ -204,17 +204,23 @@ void FingerCursor() {
     Canvas c = NewCanvas(44, 44);
     cairo_t* cr = c.cr;
     cairo_translate(cr, 15, 15);
-    cairo_rotate(cr, -M_PI / 4);
-    RoundRect(cr, -4.5, -1, 9, 20, 4.5);
-    FillOutlined(cr, pal::milk, 2);
-    Ellipse(cr, 0, 25, 11, 10);
-    FillOutlined(cr, pal::milk, 2);
-    RoundRect(cr, -4.5, -1, 9, 20, 4.5);
+    cairo_rotate(cr, -0.55);
+    // Drawn with the finger pointing straight up from the fist, then turned up and left.
+    RoundRect(cr, -4.5, -0.5, 9, 22, 4.5);
+    FillOutlined(cr, pal::milk, 1.8);
+    Ellipse(cr, -7, 23, 5, 4);
+    FillOutlined(cr, pal::milk, 1.8);
+    RoundRect(cr, -6, 13, 21, 18, 7);
+    FillOutlined(cr, pal::milk, 1.8);
+    RoundRect(cr, -3, -0.5, 6, 15, 3);
     FillFlat(cr, pal::milk);
-    Ellipse(cr, 0, 1.5, 2.5, 2);
+    for (int knuckle = 0; knuckle < 2; ++knuckle) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 6 + knuckle * 5, 15.5, 2.5, M_PI, 2 * M_PI);
+    }
+    StrokeFlat(cr, Outline(pal::milk), 1.2);
+    Ellipse(cr, 0, 2.5, 2.2, 1.6);
     FillFlat(cr, pal::pink);
-    Ellipse(cr, 4, 27, 3, 2);
-    FillFlat(cr, pal::blush, 0.7);
     Save(c, "others/crsl_yubi.png");
 }
 
