@@ -4,10 +4,13 @@
 
 #include "frame/frame_state.h"
 #include "frame/media.h"
+#include "frame/observer.h"
 #include "frame/platform/kit.h"
+#include "rules/event_table.h"
 #include "save/settings.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
+#include "script/interpreter.h"
 #include "script/stage.h"
 
 #ifndef FUNYAMO_ARCHIVE_KEY
@@ -31,6 +34,7 @@ void StartUp() {
     frameState.pointerState = -1;
     input = InputState{};
     selectedCommand = 0;
+    InitInterpreter();
 
     SetScreenMode(640, 480, 16, 60);
     ChangeWindowMode(1);
@@ -56,6 +60,7 @@ void SetUpMedia() {
     InitStage();
     LoadInterfaceImages();
     currentSlot = -1;
+    commandId = -1;
     SetNoteEntryColours();
 
     // Without the settings file this is a first run, which starts with the launch notice.
@@ -96,14 +101,19 @@ void RevealHiddenInterface() {
     }
 }
 
-void StartDayGreeting() {
-    frameState.sceneStep = 0;
-    frameState.sceneState = 2;
-    ResetRoomLayout();
+// The room tune of normal play, looping.
+void StartRoomMusic() {
     if (IsMusicPlaying())
         StopMusicFile();
     PlayMusicFile("PAMU\\bgm\\bgm_3.mp3", 3);
     SetMusicVolume(MusicVolume);
+}
+
+void StartDayGreeting() {
+    frameState.sceneStep = 0;
+    frameState.sceneState = 2;
+    ResetRoomLayout();
+    StartRoomMusic();
     frameState.sceneStep += RunStep(screenSteps.dayGreeting, 0);
 }
 
@@ -175,6 +185,8 @@ void ShutDown() {
     for (int effect : SoundEffects)
         if (IsSoundPlaying(effect))
             StopSound(effect);
+    if (frameState.sceneState >= 3)
+        WriteCurrentSlot();
     DeleteAllSounds();
     DeleteAllTextInputs();
     DeleteAllFonts();
@@ -193,13 +205,30 @@ void ShutDown() {
     ShutdownPlatform();
 }
 
+// Enters play as the title's hand-over would, with the scene requested.
+void EnterPlay(const PlayStart& start) {
+    if (start.slot >= 0 && start.slot < SlotCount) {
+        ReadAllSlots();
+        currentSlot = start.slot;
+    }
+    frameState.sceneState = 3;
+    frameState.sceneStep = 0;
+    stage.viewMode = start.viewMode == 0 ? 0 : 1;
+    stage.viewMode == 1 ? ResetRoomLayout() : ResetCommandLayout();
+    ResetBackground();
+    StartRoomMusic();
+    sceneNumber = start.scene;
+}
+
 } // namespace
 
-int RunGame() {
+int RunGame(const PlayStart* start) {
     StartUp();
     if (InitPlatform() == -1)
         return -1;
     SetUpMedia();
+    if (start)
+        EnterPlay(*start);
     if (ProcessWindowMessages() == 0) {
         while (!frameState.endRequested) {
             RunFrame();
@@ -207,6 +236,8 @@ int RunGame() {
                 break;
         }
     }
+    if (gameObserver.loopEnded)
+        gameObserver.loopEnded();
     ShutDown();
     return 0;
 }

@@ -13,9 +13,19 @@ struct ScreenSteps {
 };
 extern ScreenSteps screenSteps;
 
-// Runs the whole program on the kit chosen beforehand; returns its exit code (-1 when the
-// kit cannot start, else 0).
-int RunGame();
+// A start straight in play, for previewing a scene: the slot's record is read from its
+// file (-1: no slot, kind 0), the view is the room (1) or command view (0), and the scene
+// is requested at once.
+struct PlayStart {
+    int scene;
+    int slot;
+    int viewMode;
+};
+
+// Runs the whole program on the kit chosen beforehand, from the launch notice or title,
+// or straight in play when start is given; returns its exit code (-1 when the kit cannot
+// start, else 0).
+int RunGame(const PlayStart* start = nullptr);
 
 // One frame of play (scene states 2 and 3).
 void RunPlayFrame();

@@ -1,5 +1,7 @@
 #include "save/settings.h"
 
+#include "frame/observer.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -76,7 +78,10 @@ void WriteSettings() {
         WriteInt(f, musicOff);
     }
     const bool written = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    if (std::fclose(f) == 0 && written && std::rename(SettingsTempPath, SettingsPath) == 0)
+    if (std::fclose(f) == 0 && written && std::rename(SettingsTempPath, SettingsPath) == 0) {
+        if (gameObserver.settingsWritten)
+            gameObserver.settingsWritten();
         return;
+    }
     std::remove(SettingsTempPath);
 }

@@ -1,12 +1,101 @@
 #include "save/slots.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "frame/error_texts.h"
+#include "frame/frame_state.h"
+#include "frame/observer.h"
+
 CharacterRecord slotRecords[SlotCount];
 DateTime slotDates[SlotCount];
 int currentSlot = -1;
+
+namespace {
+
+// The file order of the fields: the kind first, then the date, then the rest.
+void FileFields(CharacterRecord& r, DateTime& d, int* fields[16]) {
+    int* order[16] = {&r.kind,         &d.year,      &d.month,      &d.day,
+                      &d.hour,         &d.minute,    &d.second,     &r.level,
+                      &r.hp,           &r.points,    &r.blackMarks, &r.whiteMarks,
+                      &r.hiddenPoints, &r.alignment, &r.outdoors,   &r.sex};
+    for (int i = 0; i < 16; i++)
+        fields[i] = order[i];
+}
+
+void SlotPath(char* out, size_t size, int slot, const char* suffix) {
+    std::snprintf(out, size, "save/save_%d.dat%s", slot, suffix);
+}
+
+} // namespace
 
 int CurrentKind() {
     if (currentSlot < 0 || currentSlot >= SlotCount)
         return 0;
     const int kind = slotRecords[currentSlot].kind;
     return kind >= 0 && kind <= 2 ? kind : 0;
+}
+
+void ReadAllSlots() {
+    for (int slot = 0; slot < SlotCount; slot++) {
+        char path[1000];
+        SlotPath(path, sizeof path, slot, "");
+        FILE* f = std::fopen(path, "rb");
+        if (!f) {
+            slotRecords[slot].kind = -1;
+            continue;
+        }
+        int* fields[16];
+        FileFields(slotRecords[slot], slotDates[slot], fields);
+        for (int* field : fields) {
+            unsigned char b[4];
+            if (std::fread(b, 1, 4, f) != 4)
+                break;
+            *field =
+                static_cast<int>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<unsigned>(b[3]) << 24);
+        }
+        std::fclose(f);
+    }
+}
+
+void WriteCurrentSlot() {
+    if (currentSlot < 0 || currentSlot >= SlotCount) {
+        ShowMessageBox(0, "save error", ErrorCaption);
+        return;
+    }
+    GetLocalDateTime(&slotDates[currentSlot]);
+    // The new file is written beside the old one and renamed over it, so a crash in the
+    // middle of a write never destroys the creature.
+    char path[1000], tempPath[1000];
+    SlotPath(path, sizeof path, currentSlot, "");
+    SlotPath(tempPath, sizeof tempPath, currentSlot, ".tmp");
+    FILE* f = std::fopen(tempPath, "wb");
+    if (!f) {
+        // "saveフォルダがありません"
+        ShowMessageBox(
+            1, "save\x83t\x83H\x83\x8B\x83_\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1",
+            ErrorCaption);
+        frameState.endRequested = 1;
+        return;
+    }
+    int* fields[16];
+    FileFields(slotRecords[currentSlot], slotDates[currentSlot], fields);
+    bool written = true;
+    for (int* field : fields) {
+        const unsigned v = static_cast<unsigned>(*field);
+        const unsigned char b[4] = {
+            static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+            static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+        written = written && std::fwrite(b, 1, 4, f) == 4;
+    }
+    written = written && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    written = std::fclose(f) == 0 && written;
+    if (!written || std::rename(tempPath, path) != 0) {
+        std::remove(tempPath);
+        return;
+    }
+    if (gameObserver.slotWritten)
+        gameObserver.slotWritten(currentSlot);
 }

@@ -1,4 +1,5 @@
-// The six save slots: one creature record each and the date of its last save.
+// The six save slots: one creature record each and the date of its last save, and the
+// 64-byte slot files "save\save_%d.dat".
 #pragma once
 
 #include "frame/platform/kit.h"
@@ -25,3 +26,11 @@ extern int currentSlot;
 
 // The kind of the creature in play; kind 0 while no slot is chosen.
 int CurrentKind();
+
+// Reads every slot file; a missing file makes its slot empty (kind -1), and fields past
+// the end of a short file keep their values.
+void ReadAllSlots();
+
+// Stamps the current slot with the local time and writes its file. Without a current slot
+// it reports "save error"; without the "save" folder it reports it and ends the program.
+void WriteCurrentSlot();

@@ -5,6 +5,7 @@
 
 #include "frame/platform/backend.h"
 #include "frame/platform/headless.h"
+#include "frame/platform/window_kit.h"
 
 void ChooseBackend(const PlatformBackend* chosen);
 
@@ -303,7 +304,7 @@ void UseHeadlessKit(const HeadlessConfig& config) {
 }
 
 void UseWindowKit() {
-    ChooseBackend(&windowBackend);
+    UseWindowKit(WindowKitOptions());
 }
 
 int HeadlessFrameCount() {

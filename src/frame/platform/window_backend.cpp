@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "frame/platform/backend.h"
+#include "frame/platform/window_kit.h"
+
+void ChooseBackend(const PlatformBackend* chosen);
 
 namespace {
 
@@ -28,8 +31,18 @@ struct WindowState {
     int channelsInUse;
     Mix_Music* music;
     int inputMethodOn;
+    int presented;
+    uint32_t openedMs;
+    // What the recorder last reported of the pointer.
+    int recordedX, recordedY, recordedButtons;
 };
 WindowState win;
+WindowKitOptions options;
+
+void Note(HeadlessInputType type, int x, int y, int value, const char* text = "") {
+    if (options.recorder)
+        options.recorder(HeadlessInput{win.presented, type, x, y, value, text});
+}
 
 // Keyboard scan codes (set 1, as the game numbers keys) of the SDL keys we report.
 struct ScanCode {
@@ -107,6 +120,7 @@ int Open(const char* captionUtf8) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
         return -1;
     win = WindowState{};
+    win.openedMs = static_cast<uint32_t>(SDL_GetTicks64());
     win.window = SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   ScreenWidth, ScreenHeight, 0);
     if (win.window)
@@ -145,6 +159,9 @@ void Present(const uint32_t* pixels) {
     SDL_RenderClear(win.renderer);
     SDL_RenderCopy(win.renderer, win.texture, nullptr, nullptr);
     SDL_RenderPresent(win.renderer);
+    if (options.onPresent)
+        options.onPresent(win.presented, pixels);
+    win.presented++;
 }
 
 void Pump() {
@@ -156,26 +173,33 @@ void Pump() {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                Note(HeadlessInputType::Close, 0, 0, 0);
                 if (kitSettings.closeButtonQuits)
                     rawInput.quit = 1;
                 else
                     rawInput.closeRequest = 1;
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 rawInput.focused = 1;
+                Note(HeadlessInputType::Focus, 0, 0, 1);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 rawInput.focused = 0;
+                Note(HeadlessInputType::Focus, 0, 0, 0);
             }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const int code = ScanCodeOf(e.key.keysym.scancode);
-            if (code >= 0)
+            if (code >= 0 && !e.key.repeat) {
                 rawInput.keys[code] = e.type == SDL_KEYDOWN;
+                Note(e.type == SDL_KEYDOWN ? HeadlessInputType::KeyDown : HeadlessInputType::KeyUp,
+                     0, 0, code);
+            }
             if (e.type == SDL_KEYDOWN && TextInputActive())
                 EditKey(e.key.keysym.sym);
             break;
         }
         case SDL_TEXTINPUT:
+            Note(HeadlessInputType::Text, 0, 0, 0, e.text.text);
             TextInputType(e.text.text);
             TextInputCompose("", 0);
             break;
@@ -194,6 +218,18 @@ void Pump() {
     rawInput.mouseY = gy - wy;
     rawInput.buttons = (held & SDL_BUTTON_LMASK ? 1 : 0) | (held & SDL_BUTTON_RMASK ? 2 : 0) |
                        (held & SDL_BUTTON_MMASK ? 4 : 0);
+    if (rawInput.mouseX != win.recordedX || rawInput.mouseY != win.recordedY)
+        Note(HeadlessInputType::Move, rawInput.mouseX, rawInput.mouseY, 0);
+    for (int button : {1, 2}) {
+        if ((rawInput.buttons & button) != (win.recordedButtons & button))
+            Note(rawInput.buttons & button ? HeadlessInputType::Press : HeadlessInputType::Release,
+                 0, 0, button);
+    }
+    win.recordedX = rawInput.mouseX;
+    win.recordedY = rawInput.mouseY;
+    win.recordedButtons = rawInput.buttons;
+    if (options.frameLimit >= 0 && win.presented >= options.frameLimit)
+        rawInput.quit = 1;
 }
 
 uint32_t NowMs() {
@@ -205,13 +241,28 @@ void SleepMs(int ms) {
 }
 
 void LocalTime(DateTime* out) {
-    const time_t now = time(nullptr);
     std::tm t;
-    localtime_r(&now, &t);
+    if (options.fixedStart) {
+        const DateTime& s = options.start;
+        std::tm start = {};
+        start.tm_year = s.year - 1900;
+        start.tm_mon = s.month - 1;
+        start.tm_mday = s.day;
+        start.tm_hour = s.hour;
+        start.tm_min = s.minute;
+        start.tm_sec = s.second;
+        const time_t now = timegm(&start) + (NowMs() - win.openedMs) / 1000;
+        gmtime_r(&now, &t);
+    } else {
+        const time_t now = time(nullptr);
+        localtime_r(&now, &t);
+    }
     *out = DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
 
 uint64_t RandomSeed() {
+    if (options.fixedSeed)
+        return options.seed;
     std::random_device device;
     return static_cast<uint64_t>(device()) << 32 ^ device() ^ SDL_GetPerformanceCounter();
 }
@@ -318,3 +369,8 @@ const PlatformBackend windowBackend = {
     Open,       Close,        Present,     Pump,       NowMs,     SleepMs,      LocalTime,
     RandomSeed, ShowCursor,   InputMethod, MessageBox, SoundLoad, SoundFree,    SoundPlay,
     SoundStop,  SoundPlaying, SoundGain,   MusicPlay,  MusicStop, MusicPlaying, MusicGain};
+
+void UseWindowKit(const WindowKitOptions& chosen) {
+    options = chosen;
+    ChooseBackend(&windowBackend);
+}

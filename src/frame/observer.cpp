@@ -1,0 +1,3 @@
+#include "frame/observer.h"
+
+GameObserver gameObserver = {nullptr, nullptr, nullptr, nullptr, nullptr};

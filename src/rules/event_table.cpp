@@ -1,0 +1,3 @@
+#include "rules/event_table.h"
+
+int commandId = -1;

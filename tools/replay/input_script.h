@@ -1,0 +1,16 @@
+// Input files of the replay runner: one event per line, "FRAME EVENT ARGS", applied before
+// the input poll of that frame. "#" starts a comment.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frame/platform/headless.h"
+
+// Parses a whole input file; on a malformed line returns false with a message that names
+// the line number.
+bool ParseInputScript(const std::string& text, std::vector<HeadlessInput>* events,
+                      std::string* error);
+
+// One event as a line of an input file (without the line break).
+std::string FormatInputEvent(const HeadlessInput& event);

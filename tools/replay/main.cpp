@@ -1,0 +1,260 @@
+// funyamo-replay: the whole game on the headless twin of the kit, frame for frame, with
+// screenshots, a trace of what it did and a dump of its state; or in the real window,
+// recording what the player does so that it can be replayed.
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/main_loop.h"
+#include "frame/observer.h"
+#include "frame/platform/headless.h"
+#include "frame/platform/window_kit.h"
+#include "input_script.h"
+#include "state_dump.h"
+#include "trace.h"
+
+namespace {
+
+const char Usage[] =
+    "usage: funyamo-replay [options]\n"
+    "Runs the game on its headless twin (no window, no sound device, a virtual clock) and\n"
+    "stops after a number of frames; the exit code is the game's.\n"
+    "\n"
+    "  --dir DIR          game folder to run in (PAMU, KEMU or their archives, save/,\n"
+    "                     system.dat); default: the current directory\n"
+    "  --frames N         stop after N frames with the normal shutdown (default 600)\n"
+    "  --input FILE       input events, one per line: FRAME EVENT ARGS, applied before the\n"
+    "                     input poll of that frame (frames count from 0). Events:\n"
+    "                       move X Y | press left|right | release left|right\n"
+    "                       click X Y | rclick X Y   (press at FRAME, release at FRAME+1)\n"
+    "                       key-down CODE | key-up CODE   (scan codes: 1 Escape, 59 F1)\n"
+    "                       text UTF8...   (typed into the active text field)\n"
+    "                       enter | close (the close box) | focus on|off\n"
+    "                     '#' starts a comment\n"
+    "  --seed N           seed of the random numbers (default 1)\n"
+    "  --now \"YYYY-MM-DD hh:mm:ss\"\n"
+    "                     local date and time at frame 0 (default 2026-01-15 12:00:00)\n"
+    "  --scene N          start straight in play with scene N requested: a preview of a\n"
+    "                     scene for content authors\n"
+    "  --slot S           with --scene: the creature of slot S (0 to 5, from its slot file);\n"
+    "                     default: no slot, kind 0\n"
+    "  --view room|command\n"
+    "                     with --scene: the view to start in (default room)\n"
+    "  --shot FRAME:PATH  write the presented frame FRAME as a 640x480 PNG (repeatable)\n"
+    "  --trace PATH       JSON Lines of events: scene, scene_end, message, sound,\n"
+    "                     sound_stop, music, music_stop, save, settings, exit\n"
+    "  --state PATH       one JSON object with the game's state at the end of the run\n"
+    "  --window           run in the real window instead (same options; sounds and\n"
+    "                     messages are then not traced)\n"
+    "  --record PATH      with --window: write the player's input in the --input format\n"
+    "  --help             this text\n";
+
+struct Options {
+    std::string dir;
+    int frames = 600;
+    std::string inputPath;
+    uint64_t seed = 1;
+    DateTime now = {2026, 1, 15, 12, 0, 0};
+    bool preview = false;
+    PlayStart start = {0, -1, 1};
+    std::multimap<int, std::string> shots;
+    std::string tracePath, statePath, recordPath;
+    bool window = false;
+};
+
+bool ParseNumber(const char* text, long long low, long long high, long long* out) {
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (!*text || *end || v < low || v > high)
+        return false;
+    *out = v;
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
+    for (int i = 1; i < argc; i++) {
+        const std::string name = argv[i];
+        if (name == "--help") {
+            std::fputs(Usage, stdout);
+            std::exit(0);
+        }
+        if (name == "--window") {
+            o->window = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            *error = name + " needs a value";
+            return false;
+        }
+        const char* value = argv[++i];
+        long long n = 0;
+        bool ok = true;
+        if (name == "--dir") {
+            o->dir = value;
+        } else if (name == "--frames") {
+            ok = ParseNumber(value, 0, 100000000, &n);
+            o->frames = static_cast<int>(n);
+        } else if (name == "--input") {
+            o->inputPath = value;
+        } else if (name == "--seed") {
+            ok = ParseNumber(value, 0, INT64_MAX, &n);
+            o->seed = static_cast<uint64_t>(n);
+        } else if (name == "--now") {
+            DateTime& d = o->now;
+            char extra;
+            ok = std::sscanf(value, "%d-%d-%d %d:%d:%d%c", &d.year, &d.month, &d.day, &d.hour,
+                             &d.minute, &d.second, &extra) == 6 &&
+                 d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= 31 && d.hour >= 0 &&
+                 d.hour <= 23 && d.minute >= 0 && d.minute <= 59 && d.second >= 0 && d.second <= 59;
+        } else if (name == "--scene") {
+            ok = ParseNumber(value, 0, 1000000000, &n);
+            o->start.scene = static_cast<int>(n);
+            o->preview = true;
+        } else if (name == "--slot") {
+            ok = ParseNumber(value, 0, 5, &n);
+            o->start.slot = static_cast<int>(n);
+        } else if (name == "--view") {
+            ok = std::strcmp(value, "room") == 0 || std::strcmp(value, "command") == 0;
+            o->start.viewMode = std::strcmp(value, "room") == 0 ? 1 : 0;
+        } else if (name == "--shot") {
+            const char* colon = std::strchr(value, ':');
+            ok = colon && colon[1] &&
+                 ParseNumber(std::string(value, colon).c_str(), 0, 100000000, &n);
+            if (ok)
+                o->shots.emplace(static_cast<int>(n), colon + 1);
+        } else if (name == "--trace") {
+            o->tracePath = value;
+        } else if (name == "--state") {
+            o->statePath = value;
+        } else if (name == "--record") {
+            o->recordPath = value;
+        } else {
+            *error = "unknown option " + name;
+            return false;
+        }
+        if (!ok) {
+            *error = "bad value for " + name + ": " + value;
+            return false;
+        }
+    }
+    if (!o->recordPath.empty() && !o->window) {
+        *error = "--record needs --window";
+        return false;
+    }
+    return true;
+}
+
+bool WritePng(const std::string& path, const uint32_t* pixels) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 640;
+    image.height = 480;
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> opaque(pixels, pixels + 640 * 480);
+    for (uint32_t& p : opaque)
+        p |= 0xFF000000u;
+    return png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr) != 0;
+}
+
+// Paths given on the command line are taken from where the runner was started.
+std::string FromStartDir(const std::string& path, const std::string& startDir) {
+    return path.empty() || path[0] == '/' ? path : startDir + "/" + path;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!ParseOptions(argc, argv, &o, &error)) {
+        std::fprintf(stderr, "funyamo-replay: %s\n%s", error.c_str(), Usage);
+        return 2;
+    }
+    char cwd[4096];
+    const std::string startDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    std::vector<HeadlessInput> events;
+    if (!o.inputPath.empty()) {
+        std::ifstream in(FromStartDir(o.inputPath, startDir));
+        if (!in) {
+            std::fprintf(stderr, "funyamo-replay: cannot read %s\n", o.inputPath.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!ParseInputScript(text.str(), &events, &error)) {
+            std::fprintf(stderr, "funyamo-replay: %s: %s\n", o.inputPath.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    for (auto& shot : o.shots)
+        shot.second = FromStartDir(shot.second, startDir);
+    const std::string tracePath = FromStartDir(o.tracePath, startDir);
+    const std::string statePath = FromStartDir(o.statePath, startDir);
+    FILE* record = nullptr;
+    if (!o.recordPath.empty() &&
+        !(record = std::fopen(FromStartDir(o.recordPath, startDir).c_str(), "w"))) {
+        std::fprintf(stderr, "funyamo-replay: cannot write %s\n", o.recordPath.c_str());
+        return 2;
+    }
+    if (!o.dir.empty() && chdir(o.dir.c_str()) != 0) {
+        std::fprintf(stderr, "funyamo-replay: no game folder %s\n", o.dir.c_str());
+        return 2;
+    }
+    if (!tracePath.empty() && !OpenTrace(tracePath)) {
+        std::fprintf(stderr, "funyamo-replay: cannot write %s\n", o.tracePath.c_str());
+        return 2;
+    }
+    static std::string stateTarget;
+    stateTarget = statePath;
+    if (!stateTarget.empty())
+        gameObserver.loopEnded = [] {
+            if (!WriteStateDump(stateTarget))
+                std::fprintf(stderr, "funyamo-replay: cannot write %s\n", stateTarget.c_str());
+        };
+
+    bool shotsWritten = true;
+    auto onPresent = [&](int frame, const uint32_t* pixels) {
+        auto range = o.shots.equal_range(frame);
+        for (auto it = range.first; it != range.second; ++it)
+            shotsWritten = WritePng(it->second, pixels) && shotsWritten;
+        TraceFramePresented(frame);
+    };
+    if (o.window) {
+        WindowKitOptions w;
+        w.fixedSeed = true;
+        w.seed = o.seed;
+        w.fixedStart = true;
+        w.start = o.now;
+        w.frameLimit = o.frames;
+        w.onPresent = onPresent;
+        if (record)
+            w.recorder = [record](const HeadlessInput& e) {
+                std::fprintf(record, "%s\n", FormatInputEvent(e).c_str());
+            };
+        UseWindowKit(w);
+    } else {
+        HeadlessConfig config;
+        config.seed = o.seed;
+        config.start = o.now;
+        config.input = std::move(events);
+        config.frameLimit = o.frames;
+        config.onPresent = onPresent;
+        UseHeadlessKit(config);
+    }
+    const int code = RunGame(o.preview ? &o.start : nullptr);
+    CloseTrace(code);
+    if (record)
+        std::fclose(record);
+    if (!shotsWritten)
+        std::fprintf(stderr, "funyamo-replay: a screenshot could not be written\n");
+    return code;
+}

@@ -1,0 +1,94 @@
+#include "trace.h"
+
+#include "frame/observer.h"
+#include "frame/platform/headless.h"
+#include "frame/platform/sjis.h"
+#include "json.h"
+
+namespace {
+
+FILE* traceFile = nullptr;
+size_t recordsWritten = 0;
+int currentFrame = 0;
+
+void Line(int frame, const char* event, const std::string& fields = std::string()) {
+    std::fprintf(traceFile, "{\"frame\":%d,\"event\":\"%s\"%s}\n", frame, event, fields.c_str());
+}
+
+std::string Text(const std::string& shiftJis) {
+    return JsonString(Cp932ToUtf8(shiftJis.c_str()));
+}
+
+// Game events come between twin records; earlier records are written first so the
+// trace keeps the order in which things happened.
+void GameEvent(const char* event, const std::string& fields) {
+    FlushTrace();
+    Line(currentFrame, event, fields);
+}
+
+} // namespace
+
+bool OpenTrace(const std::string& path) {
+    traceFile = std::fopen(path.c_str(), "w");
+    if (!traceFile)
+        return false;
+    recordsWritten = 0;
+    currentFrame = 0;
+    gameObserver.sceneLoaded = [](int scene) {
+        GameEvent("scene", ",\"scene\":" + std::to_string(scene));
+    };
+    gameObserver.sceneEnded = [](int scene) {
+        GameEvent("scene_end", ",\"scene\":" + std::to_string(scene));
+    };
+    gameObserver.slotWritten = [](int slot) {
+        GameEvent("save", ",\"slot\":" + std::to_string(slot));
+    };
+    gameObserver.settingsWritten = [] { GameEvent("settings", ""); };
+    return true;
+}
+
+void FlushTrace() {
+    if (!traceFile)
+        return;
+    const auto& records = HeadlessRecords();
+    for (; recordsWritten < records.size(); recordsWritten++) {
+        const HeadlessRecord& r = records[recordsWritten];
+        switch (r.type) {
+        case HeadlessRecordType::Sound:
+            Line(r.frame, "sound",
+                 ",\"path\":" + Text(r.path) + ",\"type\":" + std::to_string(r.playType));
+            break;
+        case HeadlessRecordType::SoundStop:
+            Line(r.frame, "sound_stop", ",\"path\":" + Text(r.path));
+            break;
+        case HeadlessRecordType::Music:
+            Line(r.frame, "music", ",\"path\":" + Text(r.path));
+            break;
+        case HeadlessRecordType::MusicStop:
+            Line(r.frame, "music_stop");
+            break;
+        case HeadlessRecordType::MessageBox:
+            Line(r.frame, "message",
+                 ",\"text\":" + JsonString(r.text) + ",\"caption\":" + JsonString(r.caption));
+            break;
+        }
+    }
+}
+
+void TraceFramePresented(int frame) {
+    FlushTrace();
+    currentFrame = frame + 1;
+}
+
+void CloseTrace(int exitCode) {
+    if (!traceFile)
+        return;
+    FlushTrace();
+    Line(currentFrame, "exit", ",\"code\":" + std::to_string(exitCode));
+    std::fclose(traceFile);
+    traceFile = nullptr;
+    gameObserver.sceneLoaded = nullptr;
+    gameObserver.sceneEnded = nullptr;
+    gameObserver.slotWritten = nullptr;
+    gameObserver.settingsWritten = nullptr;
+}
