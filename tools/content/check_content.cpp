@@ -161,6 +161,11 @@ const SizeRule kInterface[] = {
     {"others/save.png", 640, 480, Fit::Exact},
     {"others/save_640_80.png", 640, 80, Fit::Exact},
     {"others/string_if.png", 620, 255, Fit::AtMost},
+    // The wings turn about the anchor, so they share the body's canvas.
+    {"ch/pafu/pafu_defo_wing01.png", 300, 150, Fit::Exact},
+    {"ch/pafu/pafu_defo_wing02.png", 300, 150, Fit::Exact},
+    {"ch/convert/pafu/pafu_defo_wing01.png", 400, 200, Fit::Exact},
+    {"ch/convert/pafu/pafu_defo_wing02.png", 400, 200, Fit::Exact},
     {"bg/bg01.jpg", 640, 480, Fit::Exact},
     {"bg/bg02.jpg", 640, 480, Fit::Exact},
     {"bg/bg03.jpg", 640, 480, Fit::Exact},
@@ -251,23 +256,28 @@ void CheckBoards() {
     }
 }
 
-// A body picture: its size is twice the layout's centre point, the anchor is drawn, and the
-// drawn part lies across inside the click box (left and right edges relative to the anchor)
-// and ends no lower than the box's bottom.
+// A body picture: its size is twice the layout's centre point, the anchor is drawn (unless the
+// body stands on it, as guest 1's does), and the drawn part lies across inside the click box
+// (left and right edges relative to the anchor) and ends no lower than the box's bottom.
 struct Body {
     const char* path;
     int centreX, centreY;
     int boxLeft, boxRight, boxBottom;
+    bool anchorDrawn;
 };
 
 const Body kBodies[] = {
-    {"ch/pafu/pafu_defo_01.png", 150, 75, -150, 150, 75},
-    {"ch/popuru/popuru_defo_01.png", 120, 90, -120, 120, 90},
-    {"ch/nuiru/nuiru_defo_01.png", 125, 125, -125, 125, 115},
-    {"ch/convert/pafu/pafu_defo_01.png", 200, 100, -120, 100, 100},
-    {"ch/convert/popuru/popuru_defo_01.png", 160, 120, -140, 140, 120},
-    {"ch/convert/nuiru/nuiru_defo_01.png", 160, 160, -150, 150, 140},
-    {"ch/guest/soru/soru_defo_01.png", 150, 200, -130, 90, 150},
+    {"ch/pafu/pafu_defo_01.png", 150, 75, -150, 150, 75, true},
+    {"ch/popuru/popuru_defo_01.png", 120, 90, -120, 120, 90, true},
+    {"ch/nuiru/nuiru_defo_01.png", 125, 125, -125, 125, 115, true},
+    {"ch/convert/pafu/pafu_defo_01.png", 200, 100, -120, 100, 100, true},
+    {"ch/convert/popuru/popuru_defo_01.png", 160, 120, -140, 140, 120, true},
+    {"ch/convert/nuiru/nuiru_defo_01.png", 160, 160, -150, 150, 140, true},
+    {"ch/guest/soru/soru_defo_01.png", 150, 200, -130, 90, 150, true},
+    // The visiting guests' anchors are layers 1, 4 and 16 of the guest layout.
+    {"ch/guest/kinako/kinako_defo_01.png", 150, 200, -150, 150, 0, false},
+    {"ch/guest/noppo/noppo_defo_01.png", 150, 200, -130, 90, 150, true},
+    {"ch/guest/hane/hane_defo_01.png", 150, 200, -130, 110, 160, true},
 };
 
 void CheckBodies() {
@@ -282,7 +292,7 @@ void CheckBodies() {
                  picture.height, body.centreX, body.centreY);
             continue;
         }
-        if (!picture.Opaque(body.centreX, body.centreY)) {
+        if (body.anchorDrawn && !picture.Opaque(body.centreX, body.centreY)) {
             Fail(name, "nothing is drawn at the anchor (%d, %d)", body.centreX, body.centreY);
         }
         int left = picture.width, right = -1, bottom = -1;
@@ -308,11 +318,7 @@ void CheckBodies() {
 void CheckNamedFiles() {
     std::vector<std::string> pictures = {
         "ch/pafu/pafu_defo_02.png",
-        "ch/pafu/pafu_defo_wing01.png",
-        "ch/pafu/pafu_defo_wing02.png",
         "ch/convert/pafu/pafu_defo_02.png",
-        "ch/convert/pafu/pafu_defo_wing01.png",
-        "ch/convert/pafu/pafu_defo_wing02.png",
         "ch/guest/soru/soru_gyah_01.png",
     };
     for (const std::string& path : pictures) {

@@ -71,8 +71,8 @@ void KinakoParts() {
 // --- guest 2 ---
 
 void NoppoBody(cairo_t* cr, Mood mood) {
-    Ellipse(cr, -20, 45, 84, 105);
-    FillShaded(cr, kNoppo, -20, 45, 90, kLine);
+    Ellipse(cr, -20, 44, 84, 102);
+    FillShaded(cr, kNoppo, -20, 44, 90, kLine);
     Ellipse(cr, -20, -116, 66, 64);
     FillShaded(cr, kNoppo, -20, -116, 66, kLine);
     Ellipse(cr, -20, 70, 46, 56);
