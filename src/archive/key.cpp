@@ -21,7 +21,7 @@ const KeyStep keySteps[12] = {
     {Complement, Keep, 0x00},     {SwapHalves, Keep, 0x00},        {Rotate3, Keep, 0x00},
     {XorConstant, Keep, 0x6B},    {Complement, Rotate3, 0x00},     {SwapHalves, XorConstant, 0x3D},
     {Rotate3, XorConstant, 0xA7}, {Complement, SwapHalves, 0x00},  {XorConstant, Rotate3, 0x52},
-    {SwapHalves, Rotate3, 0x00},  {XorConstant, SwapHalves, 0xE4}, {Rotate3, Complement, 0x00},
+    {SwapHalves, Rotate3, 0x00},  {XorConstant, SwapHalves, 0xE4}, {Rotate3, XorConstant, 0xC9},
 };
 
 unsigned char Apply(KeyOp op, unsigned char b, unsigned char constant) {

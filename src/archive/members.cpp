@@ -42,7 +42,7 @@ int OpenArchiveMember(int archive, const char* memberPath) {
 
 int64_t ReadArchiveMember(int handle, void* buffer, int64_t count) {
     ArchiveMember* m = members.Find(handle);
-    if (!m || !buffer || count < 0)
+    if (!m || (!buffer && count > 0) || count < 0)
         return -1;
     if (m->position == m->size) {
         m->atEnd = 1;

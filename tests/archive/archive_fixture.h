@@ -1,0 +1,42 @@
+// Archives made in tests: folder trees packed in memory, and a fixture that runs each test
+// in a fresh game folder with the game's archive settings.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/format.h"
+#include "archive/pack.h"
+#include "support/game_folder.h"
+
+constexpr const char* kTestKey = "tifrak";
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes ToBytes(const std::string& text);
+
+// Items of a tree to pack; a file's bytes travel in its source field.
+PackItem Folder(const std::string& name, std::vector<PackItem> children);
+PackItem File(const std::string& name, const Bytes& bytes);
+PackItem File(const std::string& name, const std::string& text);
+
+// The archive file of a folder holding these items.
+Bytes PackBytes(const std::vector<PackItem>& items, int version = 3, bool store = false,
+                const std::string& key = kTestKey);
+
+// The same bytes scrambled (or unscrambled) from offset 0.
+Bytes Scrambled(Bytes bytes, const ArchiveKey& key);
+
+// A content file read whole through the kit (OpenDataFile and ReadDataChar); false when
+// it cannot be opened.
+bool ReadThroughKit(const char* path, Bytes* bytes);
+
+// Each test in a fresh working folder, with the settings start-up gives the kit.
+class ArchiveTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    TempGameFolder folder;
+};
