@@ -300,6 +300,10 @@ int WriteGallery(const std::string& prefix) {
             ++failedPictures;
         }
     }
+    for (GalleryEntry& entry : gallery) {
+        cairo_surface_destroy(entry.thumbnail);
+    }
+    gallery.clear();
     return pages;
 }
 

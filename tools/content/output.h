@@ -24,7 +24,8 @@ void SetPictureRoot(const std::string& root);
 // transparent, the colour the game skips.
 void Save(Canvas& canvas, const std::string& path);
 
-// Writes the contact sheet as pages "<prefix>-1.png", "<prefix>-2.png", ... Returns the count.
+// Writes the contact sheet as pages "<prefix>-1.png", "<prefix>-2.png", ... and forgets the
+// pictures. Returns the number of pages.
 int WriteGallery(const std::string& prefix);
 
 // Number of pictures written because they were new or changed, and number of failures.
