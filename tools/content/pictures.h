@@ -6,7 +6,8 @@
 void DrawInterfacePictures();
 // The two blackboards, the month and day pictures and the note entry strip.
 void DrawBoardPictures();
-// Title, slot panel and its row highlight, and the speech balloons ("ba" folder).
+// Title, slot panel and its row highlight, the speech balloons ("ba" folder) and the plates
+// that scenes put behind texts.
 void DrawFrontPictures();
 // The six backgrounds ("bg" folder).
 void DrawBackgrounds();

@@ -44,9 +44,9 @@ void Title() {
         FillFlat(cr, i % 2 ? pal::pink : pal::lemon);
     }
     // A plate under the menu items keeps them readable.
-    RoundRect(cr, 404, 362, 228, 80, 14);
+    RoundRect(cr, 405, 362, 233, 80, 14);
     FillFlat(cr, pal::white, 0.7);
-    RoundRect(cr, 404, 362, 228, 80, 14);
+    RoundRect(cr, 405, 362, 233, 80, 14);
     StrokeFlat(cr, pal::pink, 2);
 
     TextOutlined(cr, Label("title_logo"), 320, 150, 76, pal::rose, pal::white, 10, Align::Centre);
@@ -145,9 +145,23 @@ void Balloon(const char* path, int w, BalloonShape shape) {
     Save(c, path);
 }
 
+// Plates that scenes put on a layer behind texts the program writes over the stage: the dark
+// one behind white text (the launch notice), the light one behind dark text.
+void Plates() {
+    for (int dark = 0; dark < 2; ++dark) {
+        Canvas c = NewCanvas(480, 170);
+        RoundRect(c.cr, 2, 2, 476, 166, 18);
+        SetColour(c.cr, dark ? Hex(0x3c3150) : pal::milk, dark ? 0.62 : 0.8);
+        cairo_fill_preserve(c.cr);
+        StrokeFlat(c.cr, dark ? pal::lavender : pal::pink, 2, 0.9);
+        Save(c, dark ? "ch/common/plate_dark.png" : "ch/common/plate_light.png");
+    }
+}
+
 } // namespace
 
 void DrawFrontPictures() {
+    Plates();
     Title();
     SlotPanel();
     Balloon("ba/ba_normal.png", 320, BalloonShape::Round);

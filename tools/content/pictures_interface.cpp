@@ -56,10 +56,6 @@ void CommandPanel() {
     cairo_move_to(cr, 10, 43);
     cairo_line_to(cr, 150, 43);
     StrokeFlat(cr, pal::honey, 1.5, 0.8);
-    for (int i = 0; i < 3; ++i) {
-        Star(cr, 140 - i * 9, 27, 3.5, 1.6, 0);
-        FillFlat(cr, pal::honey);
-    }
     // Free commands: two columns of five tiles and the page button.
     for (int col = 0; col < 2; ++col) {
         for (int row = 0; row < 5; ++row) {
