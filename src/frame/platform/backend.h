@@ -70,6 +70,10 @@ struct KitSettings {
 };
 extern KitSettings kitSettings;
 
+// 1 from ClearFrame to PresentFrame: input that arrives then is first seen by the input
+// poll of the next frame.
+extern int frameOpen;
+
 // Shared kit pieces that the backends call.
 void ResetDrawing();
 const uint32_t* FramePixels();

@@ -158,12 +158,16 @@ void ResetDrawing() {
     std::memset(frame, 0, sizeof frame);
 }
 
+int frameOpen = 0;
+
 int ClearFrame() {
     std::memset(frame, 0, sizeof frame);
+    frameOpen = 1;
     return 0;
 }
 
 int PresentFrame() {
+    frameOpen = 0;
     if (backend)
         backend->present(frame);
     return 0;

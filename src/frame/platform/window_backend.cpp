@@ -41,7 +41,7 @@ WindowKitOptions options;
 
 void Note(HeadlessInputType type, int x, int y, int value, const char* text = "") {
     if (options.recorder)
-        options.recorder(HeadlessInput{win.presented, type, x, y, value, text});
+        options.recorder(HeadlessInput{win.presented + frameOpen, type, x, y, value, text});
 }
 
 // Keyboard scan codes (set 1, as the game numbers keys) of the SDL keys we report.
@@ -210,12 +210,18 @@ void Pump() {
             break;
         }
     }
-    // The pointer is reported relative to the drawing area even outside the window.
-    int gx, gy, wx, wy;
-    const Uint32 held = SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(win.window, &wx, &wy);
-    rawInput.mouseX = gx - wx;
-    rawInput.mouseY = gy - wy;
+    // Over the window the pointer comes from its events; outside it, it is reported
+    // relative to the drawing area all the same.
+    Uint32 held;
+    if (SDL_GetMouseFocus() == win.window) {
+        held = SDL_GetMouseState(&rawInput.mouseX, &rawInput.mouseY);
+    } else {
+        int gx, gy, wx, wy;
+        held = SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(win.window, &wx, &wy);
+        rawInput.mouseX = gx - wx;
+        rawInput.mouseY = gy - wy;
+    }
     rawInput.buttons = (held & SDL_BUTTON_LMASK ? 1 : 0) | (held & SDL_BUTTON_RMASK ? 2 : 0) |
                        (held & SDL_BUTTON_MMASK ? 4 : 0);
     if (rawInput.mouseX != win.recordedX || rawInput.mouseY != win.recordedY)

@@ -1,0 +1,132 @@
+// The replay runner as content authors and tests use it: a program run on a fixture
+// game folder, checked through its trace, state dump and screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "support/game_folder.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs funyamo-replay in the current folder; returns its exit code.
+int Replay(const std::string& arguments) {
+    const std::string command =
+        std::string(FUNYAMO_REPLAY) + " " + arguments + " >replay.out 2>replay.err";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ReplayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WriteFile("game/save/.keep", {});
+        WriteFile("game/PAMU/bgm/bgm_3.mp3", MakeMp3(5000));
+        WriteFile("game/PAMU/se/se_5.wav", MakeWav(100));
+        WriteFile("game/PAMU/others/black_back.png",
+                  MakePng(640, 480, [](int x, int y) { return 0xFF000000u | (x ^ y); }));
+    }
+    TempGameFolder folder;
+};
+
+} // namespace
+
+TEST_F(ReplayTest, SameOptionsGiveIdenticalRuns) {
+    WriteTextFile("in.txt", "# F1 shows the counter\n"
+                            "3 key-down 59\n5 key-up 59\n"
+                            "8 click 100 120\n20 rclick 5 6\n30 focus off\n31 focus on\n");
+    for (const char* run : {"a", "b"}) {
+        const std::string r = run;
+        ASSERT_EQ(Replay("--dir game --frames 40 --input in.txt --seed 9 --trace " + r +
+                         ".jsonl --state " + r + ".json --shot 10:" + r + "10.png --shot 39:" + r +
+                         "39.png"),
+                  0)
+            << ReadText("replay.err");
+    }
+    for (const char* file : {".jsonl", ".json", "10.png", "39.png"}) {
+        const std::string a = ReadText(std::string("a") + file);
+        EXPECT_FALSE(a.empty()) << file;
+        EXPECT_EQ(a, ReadText(std::string("b") + file)) << file;
+    }
+    const std::string state = ReadText("a.json");
+    EXPECT_NE(state.find("\"fpsShown\":1"), std::string::npos);
+    EXPECT_NE(state.find("\"mouseX\":5,\"mouseY\":6"), std::string::npos);
+    EXPECT_NE(ReadText("a.jsonl").find("{\"frame\":40,\"event\":\"exit\",\"code\":0}"),
+              std::string::npos);
+}
+
+TEST_F(ReplayTest, MalformedInputNamesItsLine) {
+    WriteTextFile("in.txt", "1 move 3 4\n\n2 press middle\n");
+    EXPECT_EQ(Replay("--dir game --input in.txt"), 2);
+    EXPECT_NE(ReadText("replay.err").find("line 3"), std::string::npos) << ReadText("replay.err");
+    EXPECT_EQ(Replay("--frames x"), 2);
+    EXPECT_EQ(Replay("--bogus 1"), 2);
+    EXPECT_EQ(Replay("--help"), 0);
+    const std::string help = ReadText("replay.out");
+    for (const char* option :
+         {"--dir", "--frames", "--input", "--seed", "--now", "--scene", "--slot", "--view",
+          "--shot", "--trace", "--state", "--window", "--record", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+TEST_F(ReplayTest, ScenePreviewStartsInPlayAndSavesTheSlotAtTheEnd) {
+    // Slot 2 holds a kind 1 creature at level 3.
+    std::vector<unsigned char> slot(64, 0);
+    slot[0] = 1;   // kind
+    slot[28] = 3;  // level
+    slot[32] = 50; // hp
+    WriteFile("game/save/save_2.dat", slot);
+    ASSERT_EQ(Replay("--dir game --frames 5 --scene 120 --slot 2 --view command --now "
+                     "\"2027-03-04 05:06:07\" --trace t.jsonl --state s.json"),
+              0)
+        << ReadText("replay.err");
+    const std::string state = ReadText("s.json");
+    for (const char* expected :
+         {"\"sceneState\":3", "\"sceneNumber\":120", "\"currentSlot\":2", "\"viewMode\":0",
+          "{\"x\":400,\"y\":270,", "{\"level\":3,\"hp\":50,"})
+        EXPECT_NE(state.find(expected), std::string::npos) << expected;
+    const std::string trace = ReadText("t.jsonl");
+    EXPECT_EQ(trace.find("{\"frame\":0,\"event\":\"music\",\"path\":\"PAMU\\\\bgm\\\\bgm_3.mp3\"}"),
+              0u)
+        << trace;
+    EXPECT_NE(trace.find("{\"frame\":5,\"event\":\"save\",\"slot\":2}"), std::string::npos)
+        << trace;
+    // The slot file was rewritten with the date of the save, the record unchanged.
+    const std::string saved = ReadText("game/save/save_2.dat");
+    ASSERT_EQ(saved.size(), 64u);
+    EXPECT_EQ(saved[0], 1);
+    EXPECT_EQ(saved[4], static_cast<char>(2027 & 255));
+    EXPECT_EQ(saved[8], 3);
+    EXPECT_EQ(saved[28], 3);
+}
+
+TEST_F(ReplayTest, QuittingFromTheTitleSavesNothing) {
+    WriteFile("game/system.dat", std::vector<unsigned char>(1334, 0));
+    ASSERT_EQ(Replay("--dir game --frames 5 --trace t.jsonl --state s.json"), 0);
+    EXPECT_EQ(ReadText("t.jsonl").find("save"), std::string::npos);
+    EXPECT_NE(ReadText("s.json").find("\"sceneState\":1"), std::string::npos);
+}
+
+TEST_F(ReplayTest, MissingSaveFolderIsReportedAndEndsTheProgram) {
+    std::remove("game/save/.keep");
+    std::remove("game/save");
+    ASSERT_EQ(Replay("--dir game --frames 50 --scene 1 --slot 0 --trace t.jsonl"), 0);
+    const std::string trace = ReadText("t.jsonl");
+    EXPECT_NE(trace.find("\"event\":\"message\",\"text\":\"saveフォルダがありません\","
+                         "\"caption\":\"エラー\""),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ(trace.find("\"event\":\"save\""), std::string::npos);
+    EXPECT_NE(access("game/save", F_OK), 0) << "the folder is never created";
+}

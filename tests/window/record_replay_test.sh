@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# A session played in the real window under Xvfb (pointer and keys sent with xdotool) and
+# recorded with --record replays on the headless twin to the same state dump.
+# Usage: record_replay_test.sh REPLAY_BINARY
+set -u
+replay=$(realpath "$1")
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "record/replay test: $*" >&2
+    exit 1
+}
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+xvfb=$!
+read -r -t 10 display <&3 || fail "Xvfb did not start"
+export DISPLAY=:$display SDL_AUDIODRIVER=dummy
+
+mkdir -p "$work/game/save"
+frames=300
+"$replay" --window --dir "$work/game" --frames $frames --record "$work/session.txt" \
+    --state "$work/window.json" &
+pid=$!
+
+window=""
+for _ in $(seq 50); do
+    window=$(xdotool search --name 'ver1\.0b' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window appeared"
+
+# A player's click holds the button for a moment.
+click() {
+    xdotool mousemove --window "$window" "$1" "$2" mousedown "$3"
+    sleep 0.1
+    xdotool mouseup "$3"
+}
+sleep 0.5
+click 100 120 1
+sleep 0.3
+xdotool keydown F1
+sleep 0.2
+xdotool keyup F1
+click 300 200 3
+sleep 0.2
+xdotool mousemove --window "$window" 420 330
+
+wait "$pid" || fail "the window run failed"
+pid=""
+grep -q 'press left' "$work/session.txt" || fail "no click was recorded"
+grep -q 'key-down 59' "$work/session.txt" || fail "no F1 was recorded"
+
+"$replay" --dir "$work/game" --frames $frames --input "$work/session.txt" \
+    --state "$work/headless.json" || fail "the headless replay failed"
+if ! cmp -s "$work/window.json" "$work/headless.json"; then
+    diff <(tr ',' '\n' <"$work/window.json") <(tr ',' '\n' <"$work/headless.json") | head -20
+    fail "state dumps differ"
+fi
+grep -q '"fpsShown":1' "$work/headless.json" || fail "F1 did not reach the game"
+grep -q '"mouseX":420,"mouseY":330' "$work/headless.json" || fail "the pointer did not move"
+echo "record/replay test: $(wc -l <"$work/session.txt") events replayed to the same state"
