@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     DrawBackgrounds();
     DrawHostCreatures();
     DrawGuests();
+    DrawProps();
     int pages = WriteGallery(argv[3]);
     std::printf("funyamo-draw: %d pictures changed, %d gallery pages\n", ChangedPictures(), pages);
     return FailedPictures() == 0 && MissingLabels() == 0 ? 0 : 1;

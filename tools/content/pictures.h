@@ -15,3 +15,5 @@ void DrawBackgrounds();
 void DrawHostCreatures();
 // The three visiting guests and the tutorial's guest.
 void DrawGuests();
+// Marks and small things for scenes to put on spare layers, in both view folders.
+void DrawProps();
