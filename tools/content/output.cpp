@@ -126,6 +126,8 @@ void KeyOutTransparent(cairo_surface_t* surface, int width, int height) {
             if (a < 110) {
                 row[x] = 0xff00ff00u;
             } else {
+                // A drawn pixel that happened to be the key colour would vanish.
+                g = (r == 0 && g == 255 && b == 0) ? 254 : g;
                 row[x] = 0xff000000u | (r << 16) | (g << 8) | b;
             }
         }
