@@ -3,6 +3,7 @@
 #include "frame/media.h"
 #include "frame/platform/kit.h"
 #include "screens/command_menu.h"
+#include "screens/main_screen.h"
 #include "script/stage.h"
 
 namespace {
@@ -22,6 +23,7 @@ void CommandCancel() {
 } // namespace
 
 void RunPlayFrame() {
+    DrawMainScreen();
     CommandCancel();
     // Going back to the title resumes it at its step 1.
     if (frameState.sceneState == 1)

@@ -2,3 +2,4 @@
 
 int selectedCommand = 0;
 int pendingPointCost = 0;
+int hintState = 16;

@@ -5,3 +5,6 @@
 extern int selectedCommand;
 // Points the chosen command will cost once its scene ends.
 extern int pendingPointCost;
+
+// Which hint the side panel's hint line shows this frame; 16 is the description box.
+extern int hintState;
