@@ -1,0 +1,216 @@
+// The main screen pass, frame by frame on the headless twin: the stage is set up between
+// frames and the presented pixels are checked.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "frame/main_loop.h"
+#include "frame/media.h"
+#include "frame/platform/kit.h"
+#include "save/slots.h"
+#include "script/stage.h"
+#include "support/game_folder.h"
+
+namespace {
+
+constexpr uint32_t Red = 0xFFFF0000u, Blue = 0xFF0000FFu, White = 0xFFFFFFFFu;
+
+class MainScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WriteFile("save/.keep", {});
+        WriteFile("PAMU/t/red.bmp", MakeBmp(20, 20, [](int, int) { return Red; }));
+        WriteFile("PAMU/t/blue.bmp", MakeBmp(20, 20, [](int, int) { return Blue; }));
+        WriteFile("PAMU/t/white.bmp", MakeBmp(20, 20, [](int, int) { return White; }));
+        WriteFile("PAMU/t/white_screen.bmp", MakeBmp(640, 480, [](int, int) { return White; }));
+        // A background whose top 80 rows are red and the rest blue.
+        WriteFile("PAMU/t/bg.bmp",
+                  MakeBmp(640, 480, [](int, int y) { return y < 80 ? Red : Blue; }));
+    }
+
+    // Runs play in the given view; before frame i + 1, steps[i] sets the stage up. Returns
+    // the presented frames.
+    std::vector<std::vector<uint32_t>> Render(int viewMode,
+                                              std::vector<std::function<void()>> steps) {
+        std::vector<std::vector<uint32_t>> frames;
+        HeadlessConfig config;
+        config.frameLimit = static_cast<int>(steps.size()) + 1;
+        config.onPresent = [&](int frame, const uint32_t* pixels) {
+            frames.emplace_back(pixels, pixels + 640 * 480);
+            if (frame < static_cast<int>(steps.size()))
+                steps[frame]();
+        };
+        UseHeadlessKit(config);
+        const PlayStart start = {0, -1, viewMode};
+        RunGame(&start);
+        UseWindowKit();
+        return frames;
+    }
+
+    static void Layer(int i, const char* picture, int x, int y, int alpha = 255) {
+        StageLayer& l = stage.layers[i];
+        l.image = picture ? LoadImageFile(picture) : 0;
+        l.x = x;
+        l.y = y;
+        l.centerX = 0;
+        l.centerY = 0;
+        l.alpha = alpha;
+    }
+
+    static void PlayKind(int kind) {
+        slotRecords[0].kind = kind;
+        currentSlot = 0;
+    }
+
+    static uint32_t At(const std::vector<uint32_t>& frame, int x, int y) {
+        return frame[y * 640 + x];
+    }
+
+    static int Lit(const std::vector<uint32_t>& frame, int x0, int y0, int x1, int y1) {
+        int lit = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++)
+                lit += At(frame, x, y) != 0;
+        return lit;
+    }
+
+    TempGameFolder folder;
+};
+
+} // namespace
+
+TEST_F(MainScreenTest, LayersInIndexOrderWithTheirBlend) {
+    const auto frames = Render(1, {[] {
+                                   stage.layersShown = 1;
+                                   Layer(3, "PAMU\\t\\red.bmp", 100, 100);
+                                   Layer(5, "PAMU\\t\\blue.bmp", 110, 110);
+                                   Layer(7, "PAMU\\t\\white.bmp", 300, 300, 254);
+                                   Layer(8, nullptr, 400, 100, 100);
+                                   Layer(9, "PAMU\\t\\white.bmp", 400, 100);
+                               }});
+    const auto& f = frames[1];
+    EXPECT_EQ(At(f, 105, 105), 0xFF0000u);
+    EXPECT_EQ(At(f, 115, 115), 0x0000FFu) << "a higher layer covers a lower one";
+    EXPECT_EQ(At(f, 305, 305), 0xFEFEFEu) << "alpha 254 blends";
+    EXPECT_EQ(At(f, 405, 105), 0xFFFFFFu) << "a layer without picture leaves no blend behind";
+    EXPECT_EQ(Lit(frames[0], 0, 0, 640, 480), 0) << "nothing shows before the layers do";
+}
+
+TEST_F(MainScreenTest, CommandViewLiftsTheBackgroundOfKinds1And2) {
+    struct Case {
+        int viewMode, kind;
+        uint32_t topLeft;
+    };
+    for (const Case& c : {Case{0, 0, 0xFF0000u}, Case{0, 1, 0x0000FFu}, Case{0, 2, 0x0000FFu},
+                          Case{1, 1, 0xFF0000u}, Case{1, 2, 0xFF0000u}}) {
+        const auto frames = Render(c.viewMode, {[&] {
+                                       PlayKind(c.kind);
+                                       stage.bgImage = LoadImageFile("PAMU\\t\\bg.bmp");
+                                       stage.bgScale = 1.0;
+                                   }});
+        EXPECT_EQ(At(frames[1], 5, 5), c.topLeft) << "view " << c.viewMode << " kind " << c.kind;
+        EXPECT_EQ(At(frames[1], 5, 470), c.topLeft == 0xFF0000u ? 0x0000FFu : 0u);
+    }
+}
+
+TEST_F(MainScreenTest, BalloonsSitByTheirAnchorLayers) {
+    struct Case {
+        int viewMode;
+        int hostShown, guestShown, speakingGuest;
+        int pictureX, pictureY; // expected top-left of the balloon picture; -1 none
+    };
+    const Case cases[] = {
+        {1, 1, -1, 0, 300 - 40, 300 - 180},
+        {0, 1, -1, 0, 300, 300 - 180},
+        {1, 0, -1, 0, -1, -1},
+        {1, -1, -1, 0, -1, -1},
+        {1, -1, 1, 2, 200 - 40, 400 - 255},
+        {0, -1, 1, 3, 500 - 40, 420 - 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "view " << c.viewMode << " host " << c.hostShown
+                                        << " guest " << c.speakingGuest);
+        const auto frames = Render(c.viewMode, {[&] {
+                                       stage.balloonImage = LoadImageFile("PAMU\\t\\red.bmp");
+                                       stage.layers[10].x = 300;
+                                       stage.layers[10].y = 300;
+                                       stage.layers[4].x = 200;
+                                       stage.layers[4].y = 400;
+                                       stage.layers[16].x = 500;
+                                       stage.layers[16].y = 420;
+                                       stage.hostBalloonShown = c.hostShown;
+                                       stage.guestBalloonShown = c.guestShown;
+                                       stage.speakingGuest = c.speakingGuest;
+                                   }});
+        const auto& f = frames[1];
+        if (c.pictureX < 0) {
+            EXPECT_EQ(Lit(f, 0, 0, 640, 480), 0);
+            continue;
+        }
+        EXPECT_EQ(At(f, c.pictureX, c.pictureY), 0xFF0000u);
+        EXPECT_EQ(At(f, c.pictureX - 1, c.pictureY), 0u);
+        EXPECT_EQ(At(f, c.pictureX, c.pictureY - 1), 0u);
+    }
+}
+
+TEST_F(MainScreenTest, BrightnessStaysAfterAFinishedBlackOut) {
+    auto bright = [](int level) {
+        return [level] {
+            stage.blackFadeOn = 1;
+            stage.brightness = level;
+        };
+    };
+    auto fadeDone = [] { stage.blackFadeOn = 0; };
+    const auto frames =
+        Render(1, {[] { stage.bgImage = LoadImageFile("PAMU\\t\\white_screen.bmp"); }, bright(0),
+                   fadeDone, bright(128), bright(255), fadeDone});
+    EXPECT_EQ(At(frames[1], 320, 240), 0xFFFFFFu);
+    EXPECT_EQ(At(frames[2], 320, 240), 0u);
+    EXPECT_EQ(At(frames[3], 320, 240), 0u) << "still dark with the fade finished";
+    EXPECT_EQ(At(frames[4], 320, 240), 0x808080u);
+    EXPECT_EQ(At(frames[5], 320, 240), 0xFFFFFFu);
+    EXPECT_EQ(At(frames[6], 320, 240), 0xFFFFFFu);
+}
+
+TEST_F(MainScreenTest, DescriptionBoxAndMarkerOnlyWithTheSidePanel) {
+    WriteFile("PAMU/others/ya.png", MakePng(10, 10, [](int, int) { return 0xFF00FFFFu; }));
+    auto write = [](int sidePanel) {
+        return [sidePanel] {
+            for (int c = 0; c < 10; c++)
+                stage.descriptionText[1][c] = TextCell{'W', 1, 0, 0, 255};
+            stage.clickWaitShown = 1;
+            stage.sidePanelShown = sidePanel;
+        };
+    };
+    const auto frames = Render(1, {write(0), write(1)});
+    EXPECT_EQ(Lit(frames[1], 170, 370, 545, 480), 0);
+    EXPECT_EQ(At(frames[1], 546, 436), 0u);
+    EXPECT_GT(Lit(frames[2], 175, 393, 300, 411), 20) << "row 1 sits 18 pixels below (175, 375)";
+    EXPECT_EQ(Lit(frames[2], 175, 375, 300, 392), 0);
+    EXPECT_EQ(At(frames[2], 546, 436), 0x00FFFFu);
+}
+
+TEST_F(MainScreenTest, TextCellsAdvanceByTheirOwnFontWidth) {
+    int bigWidth = 0;
+    const auto frames = Render(1, {[&bigWidth] {
+                                   bigWidth = MeasureTextWidthWithFont("WW", 2, Font52);
+                                   stage.sidePanelShown = 1;
+                                   // "WW" in the 52-pixel font, then "WW" in the 16-pixel one.
+                                   stage.descriptionText[0][0] = TextCell{'W', 4, 255, 0, 0};
+                                   stage.descriptionText[0][1] = TextCell{'W', 4, 255, 0, 0};
+                                   stage.descriptionText[0][2] = TextCell{'W', 1, 0, 0, 255};
+                                   stage.descriptionText[0][3] = TextCell{'W', 1, 0, 0, 255};
+                               }});
+    EXPECT_GT(bigWidth, 40);
+    // The small cell starts right after the big one; nothing blue before it.
+    int firstBlue = -1;
+    for (int x = 175; x < 400 && firstBlue < 0; x++)
+        for (int y = 375; y < 395; y++)
+            if (At(frames[1], x, y) == 0x0000FFu) {
+                firstBlue = x;
+                break;
+            }
+    EXPECT_GE(firstBlue, 175 + bigWidth);
+    EXPECT_LT(firstBlue, 175 + bigWidth + 8);
+}
