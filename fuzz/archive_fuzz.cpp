@@ -1,0 +1,86 @@
+// The input is an archive before scrambling. It is decompressed as a lone block, then
+// scrambled with the game's key (or, for inputs of odd length, the fallback key), put on
+// disk as PAMU.PKX and read the way the game reads: a content path through the lookup, and
+// every member the walk finds opened, read in pieces, sought and closed.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/archive.h"
+#include "archive/format.h"
+#include "frame/platform/backend.h"
+#include "frame/platform/files.h"
+#include "frame/platform/kit.h"
+
+namespace {
+
+void ReadMember(int archive, const std::string& path) {
+    const int member = OpenArchiveMember(archive, path.c_str());
+    if (member < 0)
+        return;
+    unsigned char buffer[97];
+    while (ReadArchiveMember(member, buffer, sizeof buffer) > 0) {
+    }
+    SeekArchiveMember(member, -5, 2);
+    ReadArchiveMember(member, buffer, sizeof buffer);
+    SeekArchiveMember(member, 3, 0);
+    ReadArchiveMember(member, buffer, 1);
+    ArchiveMemberAtEnd(member);
+    CloseArchiveMember(member);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char folder[] = "/tmp/funyamo-fuzz-XXXXXX";
+    if (!mkdtemp(folder) || chdir(folder) != 0)
+        std::abort();
+    SetArchiveExtension("PKX");
+    SetArchiveKey(FUNYAMO_ARCHIVE_KEY);
+    SetArchiveLookup(1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Room for what the block claims, within what any block of this size can give.
+    const size_t claimed = size >= 4 ? ReadLe32(data) : 0;
+    const size_t room = std::min<size_t>(claimed, size * kMaxBlockExpansion);
+    std::unique_ptr<unsigned char[]> output(new unsigned char[room + 1]);
+    DecompressBlock(data, size, output.get(), room);
+
+    std::vector<unsigned char> bytes(data, data + size);
+    const ArchiveKey key = size % 2 ? FallbackArchiveKey() : DeriveArchiveKey(FUNYAMO_ARCHIVE_KEY);
+    UnscrambleBytes(bytes.data(), bytes.size(), 0, key);
+    FILE* f = std::fopen("PAMU.PKX", "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        std::abort();
+    std::fclose(f);
+
+    std::vector<unsigned char> content;
+    ReadContentFile("PAMU\\SE\\SE_3.WAV", &content);
+
+    const int fd = open("PAMU.PKX", O_RDONLY);
+    ArchiveTable table;
+    const int archive = OpenArchive("PAMU.PKX");
+    if (fd >= 0 && archive >= 0 && LoadArchiveTable(fd, size, FUNYAMO_ARCHIVE_KEY, &table)) {
+        WalkArchive(table, [&](const std::vector<std::string>& names, const ArchiveEntry&) {
+            std::string path;
+            for (const std::string& name : names)
+                path += (path.empty() ? "" : "\\") + name;
+            ReadMember(archive, path);
+            ReadMember(archive, "..\\" + path);
+        });
+    }
+    CloseArchive(archive);
+    if (fd >= 0)
+        close(fd);
+    ReleaseAllDataFiles();
+    return 0;
+}
