@@ -123,8 +123,10 @@ void BM_ZlibInflate(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);
 
+// Over the corpus (mostly in cache) and over 64 MB (bound by memory).
 void BM_UnscrambleBytes(benchmark::State& state) {
-    Bytes bytes = TheCorpus().plain;
+    Bytes bytes =
+        state.range(0) ? Bytes(static_cast<size_t>(state.range(0)), 1) : TheCorpus().plain;
     const ArchiveKey key = DeriveArchiveKey("tifrak");
     for (auto _ : state) {
         UnscrambleBytes(bytes.data(), bytes.size(), 5, key);
@@ -132,7 +134,7 @@ void BM_UnscrambleBytes(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_UnscrambleBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnscrambleBytes)->Arg(0)->Arg(64 << 20)->Unit(benchmark::kMillisecond);
 
 // Packing time, and the packed size against gzip -6 (deflate level 6 plus gzip's 18 bytes
 // of header and trailer).
