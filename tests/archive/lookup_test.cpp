@@ -1,5 +1,6 @@
 // Which file a content path reads: archives named after its folders, tried outermost
 // first, before plain files.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,34 @@ TEST_F(LookupTest, ResolveGivesTheUpperCaseMemberPath) {
     CloseArchive(archive);
     CloseArchive(archive);
     EXPECT_EQ(ResolveArchivePath("KEMU\\x.txt", &again), -1);
+}
+
+TEST_F(LookupTest, AtMost512ArchivesAreOpenAndIdleOnesMakeRoom) {
+    const Bytes archive = Archive({File("X.TXT", "x")});
+    std::vector<int> open;
+    for (int i = 0; i <= 512; i++) {
+        const std::string name = "A" + std::to_string(i) + ".PKX";
+        WriteFile(name, archive);
+        open.push_back(OpenArchive(name.c_str()));
+    }
+    EXPECT_GE(*std::min_element(open.begin(), open.end() - 1), 0);
+    EXPECT_EQ(open.back(), -1);
+    // Reusing one that is open needs no room.
+    const int again = OpenArchive("a7.pkx");
+    EXPECT_EQ(again, open[7]);
+    CloseArchive(again);
+    CloseArchive(open[7]);
+    EXPECT_GE(OpenArchive("A512.PKX"), 0);
+}
+
+TEST_F(LookupTest, AReplacedArchiveIsReadAfresh) {
+    Bytes bytes;
+    WriteFile("PAMU.PKX", Archive({File("X.TXT", "first")}));
+    ASSERT_TRUE(ReadThroughKit("PAMU\\X.TXT", &bytes));
+    EXPECT_EQ(bytes, ToBytes("first"));
+    WriteFile("PAMU.PKX", Archive({File("X.TXT", "second one")}));
+    ASSERT_TRUE(ReadThroughKit("PAMU\\X.TXT", &bytes));
+    EXPECT_EQ(bytes, ToBytes("second one"));
 }
 
 TEST_F(LookupTest, PicturesSoundsAndMusicReadThroughArchives) {

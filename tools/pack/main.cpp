@@ -53,7 +53,7 @@ bool Parse(int argc, char** argv, Arguments* args) {
            (args->command == "unpack" && !args->output.empty());
 }
 
-// Counts the files of a tree and their bytes, for the progress line.
+// Counts the files of a tree, for the progress line.
 void Measure(const PackItem& item, size_t* files) {
     for (const PackItem& child : item.children) {
         if (child.directory)
