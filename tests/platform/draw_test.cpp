@@ -112,6 +112,50 @@ TEST_F(DrawTest, BlendAmountIsClampedAndBrightnessMultiplies) {
     EXPECT_EQ(Pixel(1, 5), 0xFFFFFFu);
 }
 
+TEST_F(DrawTest, WideDrawsFollowTheSamePixelRule) {
+    // Long rows go through the compositor's wide path; every pixel must still be the
+    // rounded mix of brightness-scaled colour at alpha x blend over what lies below.
+    auto colourAt = [](int x, int y) {
+        return static_cast<uint32_t>((x * 37 + y * 11) & 255) << 16 |
+               static_cast<uint32_t>((x * 91) & 255) << 8 |
+               static_cast<uint32_t>((y * 53 + x) & 255);
+    };
+    auto alphaAt = [](int x, int y) { return static_cast<uint32_t>((x * 29 + y * 7) & 255); };
+    WriteFile("PAMU/wide.png",
+              MakePng(37, 3, [&](int x, int y) { return alphaAt(x, y) << 24 | colourAt(x, y); }));
+    WriteFile("PAMU/under.bmp", MakeBmp(37, 3, [](int x, int y) {
+                  return 0xFF000000u | static_cast<uint32_t>(x * 6) << 16 |
+                         static_cast<uint32_t>(y * 80) << 8 | 0x40u;
+              }));
+    const int wide = LoadImageFile("PAMU\\wide.png");
+    const int under = LoadImageFile("PAMU\\under.bmp");
+    DrawImage(5, 7, under, 0);
+    SetBlendMode(1, 180);
+    SetDrawBrightness(200, 100, 50);
+    DrawImage(5, 7, wide, 1);
+    SetBlendMode(0, 0);
+    SetDrawBrightness(255, 255, 255);
+    PresentFrame();
+    auto div255 = [](uint32_t v) { return (v + 127) / 255; };
+    const uint32_t bright[3] = {200, 100, 50};
+    for (int y = 0; y < 3; y++) {
+        for (int x = 0; x < 37; x++) {
+            const uint32_t a = div255(alphaAt(x, y) * 180);
+            const uint32_t src = colourAt(x, y);
+            const uint32_t dst =
+                static_cast<uint32_t>(x * 6) << 16 | static_cast<uint32_t>(y * 80) << 8 | 0x40u;
+            uint32_t expected = 0;
+            for (int c = 0; c < 3; c++) {
+                const int shift = 16 - 8 * c;
+                const uint32_t s = div255((src >> shift & 255) * bright[c]);
+                const uint32_t d = dst >> shift & 255;
+                expected |= div255(s * a + d * (255 - a)) << shift;
+            }
+            ASSERT_EQ(PresentedPixel(5 + x, 7 + y), expected) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(DrawTest, ColoursAndLines) {
     EXPECT_EQ(MakeColor(0, 0, 0), 0);
     DrawLine(10, 10, 20, 10, MakeColor(0, 255, 0), 1);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "frame/platform/backend.h"
 #include "frame/platform/images.h"
 
@@ -25,49 +27,186 @@ inline uint32_t Div255(uint32_t x) {
     return ((x + 128) * 257) >> 16;
 }
 
+// src over dst at opacity a (0..255), all three channels rounded like Div255; red and
+// blue travel together in one word.
+inline uint32_t Mix(uint32_t src, uint32_t dst, uint32_t a) {
+    const uint32_t inv = 255 - a;
+    uint32_t rb = (src & 0xFF00FF) * a + (dst & 0xFF00FF) * inv + 0x00800080;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    uint32_t g = (src >> 8 & 255) * a + (dst >> 8 & 255) * inv + 128;
+    g = (g + (g >> 8)) >> 8;
+    return rb | g << 8;
+}
+
 // Opacity that the blend mode lends to every drawn pixel.
 int BlendOpacity() {
     return drawState.blendMode == 1 ? drawState.blendAmount : 255;
 }
 
-// Writes one source pixel of opacity alpha (0..255) under the draw brightness.
+// Writes source pixels of a given alpha under the blend mode and draw brightness, both
+// folded into tables once per draw.
 struct PixelWriter {
-    int opacity;
     bool plainColour;
-    uint32_t bright[3];
+    uint8_t opacityOf[256];
+    uint8_t shade[3][256];
 
-    PixelWriter() : opacity(BlendOpacity()) {
+    PixelWriter() {
+        const uint32_t opacity = static_cast<uint32_t>(BlendOpacity());
+        for (uint32_t a = 0; a < 256; a++)
+            opacityOf[a] = static_cast<uint8_t>(Div255(a * opacity));
         plainColour = true;
-        for (int i = 0; i < 3; i++) {
-            bright[i] = static_cast<uint32_t>(drawState.brightness[i]);
-            plainColour = plainColour && bright[i] == 255;
+        for (int c = 0; c < 3; c++) {
+            const uint32_t bright = static_cast<uint32_t>(drawState.brightness[c]);
+            plainColour = plainColour && bright == 255;
+            for (uint32_t v = 0; v < 256; v++)
+                shade[c][v] = static_cast<uint8_t>(Div255(v * bright));
         }
     }
 
     inline void Put(uint32_t* dst, uint32_t rgb, uint32_t alpha) const {
-        const uint32_t a = opacity == 255 ? alpha : Div255(alpha * opacity);
+        const uint32_t a = opacityOf[alpha & 255];
         if (a == 0)
             return;
-        uint32_t r = rgb >> 16 & 255, g = rgb >> 8 & 255, b = rgb & 255;
-        if (!plainColour) {
-            r = Div255(r * bright[0]);
-            g = Div255(g * bright[1]);
-            b = Div255(b * bright[2]);
-        }
-        if (a == 255) {
-            *dst = r << 16 | g << 8 | b;
-            return;
-        }
-        const uint32_t d = *dst, inv = 255 - a;
-        r = Div255(r * a + (d >> 16 & 255) * inv);
-        g = Div255(g * a + (d >> 8 & 255) * inv);
-        b = Div255(b * a + (d & 255) * inv);
-        *dst = r << 16 | g << 8 | b;
+        if (!plainColour)
+            rgb = static_cast<uint32_t>(shade[0][rgb >> 16 & 255]) << 16 |
+                  static_cast<uint32_t>(shade[1][rgb >> 8 & 255]) << 8 | shade[2][rgb & 255];
+        *dst = a == 255 ? (rgb & 0xFFFFFF) : Mix(rgb, *dst, a);
     }
 };
 
-inline uint32_t SourceAlpha(uint32_t pixel, int transparent) {
-    return transparent ? pixel >> 24 : 255;
+// x / 255 rounded in each 16-bit lane, for lanes in 0..65025: the same rounding as Div255.
+inline __m128i Div255Lanes(__m128i x) {
+    const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Two pixels widened to 16-bit lanes: opacity from their alpha and the blend mode, colour
+// under the brightness, mixed over the frame's two pixels.
+inline __m128i MixTwo(__m128i src, __m128i dst, __m128i opacity, __m128i bright) {
+    __m128i a = _mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    a = Div255Lanes(_mm_mullo_epi16(a, opacity));
+    const __m128i colour = Div255Lanes(_mm_mullo_epi16(src, bright));
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return Div255Lanes(_mm_add_epi16(_mm_mullo_epi16(colour, a), _mm_mullo_epi16(dst, inv)));
+}
+
+// The blend and brightness factors of a draw, in 16-bit lanes of two pixels (B, G, R, A).
+struct SpanFactors {
+    short opacity;
+    short bright[8];
+
+    SpanFactors() : opacity(static_cast<short>(BlendOpacity())) {
+        for (int p = 0; p < 2; p++) {
+            for (int c = 0; c < 3; c++)
+                bright[4 * p + c] = static_cast<short>(drawState.brightness[2 - c]);
+            bright[4 * p + 3] = 255;
+        }
+    }
+};
+
+// Draws n source pixels (0xAARRGGBB, alpha taken as 255 when forceOpaque is 0xFF000000)
+// over dst under the blend mode and draw brightness: four at a time, the same arithmetic
+// as PixelWriter for the rest.
+void CompositeSpanSse2(uint32_t* dst, const uint32_t* src, int n, uint32_t forceOpaque,
+                       const PixelWriter& writer) {
+    const SpanFactors f;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(forceOpaque));
+    const __m128i opacity = _mm_set1_epi16(f.opacity);
+    const __m128i bright = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.bright));
+    const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), opaque);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo =
+            MixTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), opacity, bright);
+        const __m128i hi =
+            MixTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), opacity, bright);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_and_si128(_mm_packus_epi16(lo, hi), rgbMask));
+    }
+    for (; i < n; i++)
+        writer.Put(&dst[i], src[i], (src[i] | forceOpaque) >> 24);
+}
+
+// The same eight pixels at a time, on machines that have AVX2.
+__attribute__((target("avx2"))) inline __m256i Div255Lanes8(__m256i x) {
+    const __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i MixFour(__m256i src, __m256i dst, __m256i opacity,
+                                                       __m256i bright) {
+    __m256i a = _mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    a = Div255Lanes8(_mm256_mullo_epi16(a, opacity));
+    const __m256i colour = Div255Lanes8(_mm256_mullo_epi16(src, bright));
+    const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return Div255Lanes8(
+        _mm256_add_epi16(_mm256_mullo_epi16(colour, a), _mm256_mullo_epi16(dst, inv)));
+}
+
+__attribute__((target("avx2"))) void CompositeSpanAvx2(uint32_t* dst, const uint32_t* src, int n,
+                                                       uint32_t forceOpaque,
+                                                       const PixelWriter& writer) {
+    const SpanFactors f;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(forceOpaque));
+    const __m256i opacity = _mm256_set1_epi16(f.opacity);
+    const __m256i bright =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f.bright)));
+    const __m256i rgbMask = _mm256_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), opaque);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        // Unpacking and packing both work within 128-bit halves, so pixel order is kept.
+        const __m256i lo =
+            MixFour(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), opacity, bright);
+        const __m256i hi =
+            MixFour(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), opacity, bright);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgbMask));
+    }
+    CompositeSpanSse2(dst + i, src + i, n - i, forceOpaque, writer);
+}
+
+void CompositeSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t forceOpaque,
+                   const PixelWriter& writer) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        CompositeSpanAvx2(dst, src, n, forceOpaque, writer);
+    else
+        CompositeSpanSse2(dst, src, n, forceOpaque, writer);
+}
+
+// The steps t in [*first, *last) for which f0 + t * step lies in 0..limit-1.
+void ClipSpan(int64_t f0, int64_t step, int64_t limit, int* first, int* last) {
+    auto floorDiv = [](int64_t a, int64_t b) {
+        return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+    };
+    int64_t lo, hi; // t in [lo, hi)
+    if (step == 0) {
+        if (f0 < 0 || f0 >= limit)
+            *last = *first;
+        return;
+    }
+    if (step > 0) {
+        lo = -floorDiv(f0, step); // smallest t with f0 + t*step >= 0
+        hi =
+            floorDiv(limit - 1 - f0, step) + 1; // largest t with f0 + t*step <= limit - 1, plus one
+    } else {
+        lo = -floorDiv(f0 - (limit - 1), step);
+        hi = floorDiv(f0, -step) + 1;
+    }
+    *first = static_cast<int>(std::max<int64_t>(*first, lo));
+    *last = static_cast<int>(std::min<int64_t>(*last, hi));
+    if (*last < *first)
+        *last = *first;
 }
 
 // Unrotated draws, scaled or not: each screen column and row maps to one picture column
@@ -86,18 +225,20 @@ void DrawUnrotated(const Image& image, double left, double top, double scale, in
         columns[x] = c < 0 || c >= image.width ? -1 : mirrored ? image.width - 1 - c : c;
     }
     const PixelWriter writer;
+    const uint32_t forceOpaque = transparent ? 0 : 0xFF000000u;
+    // An unscaled, unmirrored row is used in place; others are gathered first.
+    const bool inPlace = scale == 1.0 && !mirrored && columns[x0] >= 0 && columns[x1 - 1] >= 0;
+    uint32_t span[ScreenWidth];
     for (int y = y0; y < y1; y++) {
         const int row = static_cast<int>(std::floor((y + 0.5 - top) / scale));
         if (row < 0 || row >= image.height)
             continue;
         const uint32_t* src = &image.pixels[static_cast<size_t>(row) * image.width];
-        uint32_t* dst = &frame[y * ScreenWidth];
-        for (int x = x0; x < x1; x++) {
-            if (columns[x] < 0)
-                continue;
-            const uint32_t p = src[columns[x]];
-            writer.Put(&dst[x], p, SourceAlpha(p, transparent));
-        }
+        if (!inPlace)
+            for (int x = x0; x < x1; x++)
+                span[x - x0] = columns[x] < 0 ? 0 : src[columns[x]];
+        CompositeSpan(&frame[y * ScreenWidth + x0], inPlace ? src + columns[x0] : span, x1 - x0,
+                      forceOpaque, writer);
     }
 }
 
@@ -130,20 +271,38 @@ void DrawTurned(const Image& image, int x, int y, int cx, int cy, double scale, 
     const int64_t limitU = static_cast<int64_t>(image.width) << 16;
     const int64_t limitV = static_cast<int64_t>(image.height) << 16;
     const PixelWriter writer;
+    const uint32_t forceOpaque = transparent ? 0 : 0xFF000000u;
+    const uint32_t* pixels = image.pixels.data();
+    const int64_t width = image.width;
+    uint32_t span[ScreenWidth];
     for (int sy = y0; sy < y1; sy++) {
         const double dx = x0 + 0.5 - x, dy = sy + 0.5 - y;
         int64_t u = static_cast<int64_t>(std::floor(((dx * c + dy * s) / scale + cx) * one));
         int64_t v = static_cast<int64_t>(std::floor(((-dx * s + dy * c) / scale + cy) * one));
-        uint32_t* dst = &frame[sy * ScreenWidth];
-        for (int sx = x0; sx < x1; sx++, u += stepU, v += stepV) {
-            if (u < 0 || v < 0 || u >= limitU || v >= limitV)
-                continue;
-            int col = static_cast<int>(u >> 16);
-            if (mirrored)
-                col = image.width - 1 - col;
-            const uint32_t p = image.pixels[static_cast<size_t>(v >> 16) * image.width + col];
-            writer.Put(&dst[sx], p, SourceAlpha(p, transparent));
+        // Only the stretch of the row that falls inside the picture is visited.
+        int first = 0, last = x1 - x0;
+        ClipSpan(u, stepU, limitU, &first, &last);
+        ClipSpan(v, stepV, limitV, &first, &last);
+        if (first >= last)
+            continue;
+        u += stepU * first;
+        v += stepV * first;
+        // u and v move in straight lines, so with both ends inside the picture every
+        // step between them is too.
+        const int n = last - first;
+        const int64_t endU = u + stepU * (n - 1), endV = v + stepV * (n - 1);
+        if (u < 0 || u >= limitU || v < 0 || v >= limitV || endU < 0 || endU >= limitU ||
+            endV < 0 || endV >= limitV)
+            continue;
+        int64_t du = stepU;
+        if (mirrored) {
+            // Column w - 1 - floor(u) is floor of the mirrored coordinate limit - 1 - u.
+            u = limitU - 1 - u;
+            du = -stepU;
         }
+        for (int t = 0; t < n; t++, u += du, v += stepV)
+            span[t] = pixels[(v >> 16) * width + (u >> 16)];
+        CompositeSpan(&frame[sy * ScreenWidth + x0 + first], span, n, forceOpaque, writer);
     }
 }
 
