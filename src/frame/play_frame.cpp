@@ -1,9 +1,11 @@
 #include "frame/frame_state.h"
 #include "frame/main_loop.h"
 #include "frame/media.h"
+#include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "screens/command_menu.h"
 #include "screens/main_screen.h"
+#include "script/interpreter.h"
 #include "script/stage.h"
 
 namespace {
@@ -23,6 +25,8 @@ void CommandCancel() {
 } // namespace
 
 void RunPlayFrame() {
+    if (!optionsOpen && stage.questionPending != 1)
+        RunSceneFrame();
     DrawMainScreen();
     CommandCancel();
     // Going back to the title resumes it at its step 1.

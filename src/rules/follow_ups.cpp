@@ -1,0 +1,3 @@
+#include "rules/follow_ups.h"
+
+int idleDeadline = 0;

@@ -1,0 +1,144 @@
+// Control flow: loops, the random draw and its blocks, the sex tests, the question and its
+// answer blocks. Branches skip forward to a marker; loops jump back.
+#include <climits>
+#include <cstring>
+
+#include "frame/frame_state.h"
+#include "frame/media.h"
+#include "frame/platform/kit.h"
+#include "save/slots.h"
+#include "script/commands.h"
+#include "script/interpreter.h"
+#include "script/script_file.h"
+#include "script/stage.h"
+
+namespace {
+
+// Moves forward to the next marker and stops on its first "@"; the pass then runs the
+// marker as a command. A marker that never comes ends the scene.
+void SkipTo(const char* marker) {
+    InterpreterState& s = interpreter;
+    const int length = static_cast<int>(std::strlen(marker));
+    while (!ScriptMatches(s.scriptPosition, marker, length)) {
+        if (s.scriptPosition >= s.scriptLength) {
+            EndSceneWithError("skip_error", commandPass.commandStart);
+            return;
+        }
+        s.scriptPosition++;
+    }
+}
+
+// 0 male, 1 female; a creature is taken as male while no slot is chosen.
+int CurrentSex() {
+    if (currentSlot < 0 || currentSlot >= SlotCount)
+        return 0;
+    return slotRecords[currentSlot].sex;
+}
+
+} // namespace
+
+void LoopStart(int) {
+    InterpreterState& s = interpreter;
+    if (s.loopTop == LoopDepth - 1) {
+        EndSceneWithError("l_stack_over", commandPass.commandStart);
+        return;
+    }
+    s.loopTop++;
+    s.loopStart[s.loopTop] = s.scriptPosition;
+}
+
+void LoopEnd(int) {
+    InterpreterState& s = interpreter;
+    if (s.loopTop < 0) {
+        ShowMessageBox(1, "l_stack_error", "error");
+        frameState.endRequested = 1;
+        return;
+    }
+    int& count = s.loopCount[s.loopTop];
+    // A loop arrives here first with its count at 0 or below: the count is read then.
+    bool read = false;
+    if (count <= 0) {
+        if (!ReadIntArgument())
+            return;
+        count = s.argumentValue;
+        read = true;
+    }
+    if (count > INT_MIN)
+        count--;
+    if (count > 0) {
+        s.scriptPosition = s.loopStart[s.loopTop];
+        return;
+    }
+    if (!read && !ReadIntArgument())
+        return;
+    s.loopTop--;
+}
+
+void RandomDraw(int) {
+    interpreter.conditionFlag = RandomUpTo(99) < interpreter.argumentValue ? 1 : 0;
+}
+
+void TrueStart(int) {
+    if (interpreter.conditionFlag == 0)
+        SkipTo("@@true_e");
+}
+
+void FalseStart(int) {
+    if (interpreter.conditionFlag == 1)
+        SkipTo("@@false_e");
+}
+
+void Marker(int) {}
+
+void IfFemale(int) {
+    if (CurrentSex() != 1)
+        SkipTo("@@");
+}
+
+void IfMale(int) {
+    if (CurrentSex() != 0)
+        SkipTo("@@");
+}
+
+void Question(int) {
+    char question[sizeof stage.questionText];
+    char left[sizeof stage.answerLeftText];
+    char right[sizeof stage.answerRightText];
+    struct Text {
+        char* copy;
+        int size;
+    };
+    const Text texts[3] = {{question, sizeof question}, {left, sizeof left}, {right, sizeof right}};
+    // All three texts are read even when one is too long, so the script goes on after them.
+    bool fits = true;
+    for (const Text& t : texts) {
+        if (ReadNameArgument(t.size)) {
+            std::strcpy(t.copy, interpreter.workText);
+            continue;
+        }
+        if (interpreter.scriptLength == 0)
+            return;
+        fits = false;
+    }
+    if (!fits)
+        return;
+    std::strcpy(stage.questionText, question);
+    std::strcpy(stage.answerLeftText, left);
+    std::strcpy(stage.answerRightText, right);
+    stage.questionState = 3;
+    stage.answer = 0;
+    stage.questionPending = 1;
+    if (IsSoundPlaying(SoundEffects[4]))
+        StopSound(SoundEffects[4]);
+    PlaySoundEffect(2);
+}
+
+void LeftAnswerStart(int) {
+    if (stage.answer != 1)
+        SkipTo("@@ans_l_e");
+}
+
+void RightAnswerStart(int) {
+    if (stage.answer != 2)
+        SkipTo("@@ans_r_e");
+}

@@ -1,0 +1,23 @@
+// The loaded scene script: reading and preprocessing its file, safe access to its bytes
+// and the reports that name a place in it.
+#pragma once
+
+// Opens the script of sceneNumber from the current kind's folder and preprocesses it into
+// scriptBuffer: comments, line breaks and tabs go, spaces stay. Resets the script's
+// position, conditionFlag and loop stack. When the file cannot be opened, is empty or
+// keeps 20,000 bytes or more, the scene is reported and ended and false is returned.
+bool LoadScript();
+
+// The byte at position as 0 to 255; 0 outside the loaded script, so that nothing reads
+// past its end (or anything once the scene has ended).
+int ScriptByte(int position);
+// Whether the script holds text at position, compared without regard to ASCII case.
+bool ScriptMatches(int position, const char* text, int count);
+// Whether a command ("@@") starts at position.
+bool AtCommand(int position);
+
+// Shows a script error box, "tag", the file and the line of position, once per scene
+// (the first report of a scene is the one shown).
+void ReportScriptError(const char* tag, int position);
+// Reports, then ends the scene.
+void EndSceneWithError(const char* tag, int position);

@@ -1,0 +1,94 @@
+// The text and pacing commands: lines and pages, the click wait, the end of a scene, waits,
+// chains, the text style and where text goes.
+#include "frame/frame_state.h"
+#include "script/commands.h"
+#include "script/interpreter.h"
+#include "script/stage.h"
+
+namespace {
+
+void DefaultTextStyle() {
+    stage.textFontIndex = 1;
+    stage.textRed = 0;
+    stage.textGreen = 0;
+    stage.textBlue = 0;
+}
+
+// A cursor row past the last stops counting there: the next character overflows anyway.
+void NextRow(int* row, int* column) {
+    if (*row < TextRows)
+        (*row)++;
+    *column = 0;
+}
+
+} // namespace
+
+void NewLine(int) {
+    NextRow(&stage.descriptionRow, &stage.descriptionColumn);
+}
+
+void NewPage(int) {
+    commandPass.clearDescription = 1;
+    DefaultTextStyle();
+}
+
+void ClickWait(int) {
+    if (input.leftClick == 0) {
+        interpreter.scriptPosition = commandPass.commandStart;
+        stage.clickWaitShown = 1;
+    } else {
+        stage.clickWaitShown = 0;
+    }
+}
+
+void EndOfScene(int) {
+    commandPass.clearBalloon = 1;
+    commandPass.clearDescription = 1;
+    EndScene();
+}
+
+void Wait(int) {
+    interpreter.waitFrames = interpreter.argumentValue;
+}
+
+void Chain(int) {
+    sceneNumber = interpreter.argumentValue;
+    lastSceneNumber = interpreter.argumentValue;
+    interpreter.scriptLength = 0;
+}
+
+void TextColour(int) {
+    int colour[3];
+    for (int& component : colour) {
+        if (!ReadIntArgument())
+            return;
+        component = interpreter.argumentValue;
+    }
+    stage.textRed = colour[0];
+    stage.textGreen = colour[1];
+    stage.textBlue = colour[2];
+}
+
+void TextSize(int) {
+    stage.textFontIndex = interpreter.argumentValue;
+}
+
+void TextDefault(int) {
+    DefaultTextStyle();
+}
+
+void TextToBalloon(int) {
+    stage.textToBalloon = 1;
+}
+
+void TextToDescription(int) {
+    stage.textToBalloon = 0;
+}
+
+void BalloonNewLine(int) {
+    NextRow(&stage.balloonRow, &stage.balloonColumn);
+}
+
+void BalloonNewPage(int) {
+    commandPass.clearBalloon = 1;
+}
