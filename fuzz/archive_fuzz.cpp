@@ -36,12 +36,19 @@ void ReadMember(int archive, const std::string& path) {
     CloseArchiveMember(member);
 }
 
+char folder[] = "/tmp/funyamo-fuzz-XXXXXX";
+
+void RemoveFolder() {
+    unlink("PAMU.PKX");
+    rmdir(folder);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char folder[] = "/tmp/funyamo-fuzz-XXXXXX";
     if (!mkdtemp(folder) || chdir(folder) != 0)
         std::abort();
+    std::atexit(RemoveFolder);
     SetArchiveExtension("PKX");
     SetArchiveKey(FUNYAMO_ARCHIVE_KEY);
     SetArchiveLookup(1);
