@@ -10,6 +10,7 @@
 #include "save/settings.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
+#include "screens/pointer.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
 
@@ -33,6 +34,7 @@ void StartUp() {
     frameState = FrameState{};
     frameState.pointerState = -1;
     input = InputState{};
+    hoverTag = hoverLeft = hoverRight = hoverTop = hoverBottom = 0;
     selectedCommand = 0;
     InitInterpreter();
 
@@ -174,6 +176,7 @@ void RunFrame() {
         RevealHiddenInterface();
     DispatchScreen();
     DrawFrameCounter();
+    frameState.pointerState = UpdatePointer(frameState.pointerState);
     if (GetTickMs() - frameState.frameStartMs < 16)
         WaitMs(frameState.frameStartMs - GetTickMs() + 16);
     PresentFrame();

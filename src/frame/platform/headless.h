@@ -63,5 +63,8 @@ const uint32_t* HeadlessFramePixels();
 // The twin's virtual clock in milliseconds.
 uint32_t HeadlessNowMs();
 
+// Whether the system pointer is shown over the window.
+int HeadlessCursorShown();
+
 // The volume of the music playing, 0 silent to 1 full; 0 without music.
 double HeadlessMusicGain();

@@ -42,6 +42,7 @@ struct HeadlessState {
     int musicLoop;
     int musicOn;
     double musicGain;
+    int cursorShown;
 };
 HeadlessState twin;
 
@@ -114,6 +115,7 @@ int Open(const char*) {
         twin.config.input.begin(), twin.config.input.end(),
         [](const HeadlessInput& a, const HeadlessInput& b) { return a.frame < b.frame; });
     twin.nowMs = ClockStart;
+    twin.cursorShown = 1;
     twin.lastFrame.assign(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
     return 0;
 }
@@ -213,7 +215,9 @@ uint64_t RandomSeed() {
     return twin.config.seed;
 }
 
-void ShowCursor(int) {}
+void ShowCursor(int flag) {
+    twin.cursorShown = flag;
+}
 void InputMethod(int) {}
 
 void MessageBox(int, const char* textUtf8, const char* captionUtf8) {
@@ -321,6 +325,10 @@ const uint32_t* HeadlessFramePixels() {
 
 uint32_t HeadlessNowMs() {
     return twin.nowMs;
+}
+
+int HeadlessCursorShown() {
+    return twin.cursorShown;
 }
 
 double HeadlessMusicGain() {
