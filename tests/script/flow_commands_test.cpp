@@ -109,10 +109,10 @@ TEST_F(SceneTest, LoopsRepeatTheirBody) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         // The command after the count runs normally.
-        Script(5, std::string("@@ba_ws") + c.script + "@@ch_px_00 7;@@pl");
+        Script(5, std::string("@@ba_ws") + c.script + "@@bg_px 7;@@pl");
         Run(5, 30);
         EXPECT_EQ(BalloonAt(29), c.typed);
-        EXPECT_EQ(StageAt(29).layers[0].x, 7);
+        EXPECT_EQ(StageAt(29).bgX, 7);
         EXPECT_EQ(frames[29].loopTop, -1);
     }
 }

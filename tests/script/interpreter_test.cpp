@@ -56,10 +56,10 @@ TEST_F(SceneTest, ArgumentReaders) {
                          {"12a;", 169}, {"-;", 0},     {"4294967297;", 1}};
     for (const Case& c : ints) {
         SCOPED_TRACE(c.argument);
-        Script(5, std::string("@@ch_px_04 ") + c.argument + "@@ch_px_05 1;@@pl");
+        Script(5, std::string("@@bg_px ") + c.argument + "@@bg_py 1;@@pl");
         Run(5, 1);
-        EXPECT_EQ(StageAt(0).layers[4].x, c.value);
-        EXPECT_EQ(StageAt(0).layers[5].x, 1) << "the argument ends at its ';'";
+        EXPECT_EQ(StageAt(0).bgX, c.value);
+        EXPECT_EQ(StageAt(0).bgY, 1) << "the argument ends at its ';'";
     }
     struct DecimalCase {
         const char* argument;
@@ -70,10 +70,10 @@ TEST_F(SceneTest, ArgumentReaders) {
                                     {"2;", 2.0},     {".5;", 0.5},  {"-1.25;", -1.25}};
     for (const DecimalCase& c : decimals) {
         SCOPED_TRACE(c.argument);
-        Script(5, std::string("@@ch_ex_04 ") + c.argument + "@@ch_px_05 1;@@pl");
+        Script(5, std::string("@@bg_ex ") + c.argument + "@@bg_py 1;@@pl");
         Run(5, 1);
-        EXPECT_EQ(StageAt(0).layers[4].scale, c.value);
-        EXPECT_EQ(StageAt(0).layers[5].x, 1);
+        EXPECT_EQ(StageAt(0).bgScale, c.value);
+        EXPECT_EQ(StageAt(0).bgY, 1);
     }
     WriteFile("PAMU/ch/pafu/a b.png", MakePng(2, 2, [](int, int) { return 0xFF0000FFu; }));
     Script(5, "@@ch_load_03 pafu\\a b.png;@@pl");
@@ -99,15 +99,14 @@ TEST_F(SceneTest, WaitCountsDownWholeFrames) {
     };
     for (const Case& c : {Case{0, 1}, Case{1, 2}, Case{3, 4}, Case{-2, 1}}) {
         SCOPED_TRACE(c.frames);
-        Script(5, "@@wa " + std::to_string(c.frames) + ";@@ch_px_00 7;@@pl");
+        Script(5, "@@wa " + std::to_string(c.frames) + ";@@bg_px 7;@@pl");
         Run(5, 8);
-        EXPECT_EQ(FirstFrame([](const SceneFrame& f) { return f.stage.layers[0].x == 7; }),
-                  c.resumes);
+        EXPECT_EQ(FirstFrame([](const SceneFrame& f) { return f.stage.bgX == 7; }), c.resumes);
     }
 }
 
 TEST_F(SceneTest, ClickWaitHoldsUntilAClick) {
-    Script(5, "@@ba_ws@@pl@@ch_px_00 7;AB@@pl");
+    Script(5, "@@ba_ws@@pl@@bg_px 7;AB@@pl");
     SceneOptions options;
     options.input = {Press(5, 1), Release(6, 1)}; // a click in frame 6
     Run(5, 10, options);
@@ -117,8 +116,8 @@ TEST_F(SceneTest, ClickWaitHoldsUntilAClick) {
     }
     EXPECT_EQ(frames[6].scriptPosition, 11);
     EXPECT_EQ(frames[6].stage.clickWaitShown, 0);
-    EXPECT_NE(frames[6].stage.layers[0].x, 7) << "the pass stops after the click wait";
-    EXPECT_EQ(frames[7].stage.layers[0].x, 7);
+    EXPECT_NE(frames[6].stage.bgX, 7) << "the pass stops after the click wait";
+    EXPECT_EQ(frames[7].stage.bgX, 7);
     EXPECT_EQ(BalloonAt(7), "AB");
     EXPECT_EQ(frames[9].stage.clickWaitShown, 1);
 }
@@ -209,7 +208,7 @@ TEST_F(SceneTest, EndOfSceneResetsTheStyleAndClearsTheText) {
 }
 
 TEST_F(SceneTest, ChainCarriesTheStageAndClearsTextOnlyBeforeACommand) {
-    Script(5, "@@ch_px_03 120;@@ba_wsAB@@ec 12;");
+    Script(5, "@@mo_stop 3;@@ch_px_03 120;@@ba_wsAB@@ec 12;");
     Script(12, "@@ch_py_03 50;@@ec 13;");
     Script(13, "CD@@pl");
     Run(5, 6);
@@ -237,7 +236,7 @@ TEST_F(SceneTest, CommandViewReturnsToTheRoomViewAfterTenSeconds) {
     EXPECT_EQ(FirstFrame([](const SceneFrame& f) { return f.stage.viewMode == 1; }), 626);
     const StageState& s = StageAt(626);
     EXPECT_GT(s.layers[10].image, 0) << "reloaded from PAMU\\ch\\";
-    EXPECT_EQ(s.layers[10].x, 330);
+    EXPECT_EQ(s.layers[10].centerX, 150) << "the room layout";
     EXPECT_EQ(s.bgScale, 1.0);
     EXPECT_EQ(s.motionStopLevel, 0);
     EXPECT_EQ(s.sidePanelShown, 0);

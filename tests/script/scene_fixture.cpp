@@ -107,6 +107,8 @@ std::vector<std::string> SceneTest::Messages() const {
 std::vector<std::string> SceneTest::SoundEvents() const {
     std::vector<std::string> out;
     for (const HeadlessRecord& r : records) {
+        if (r.frame >= static_cast<int>(frames.size()))
+            break;
         if (r.type == HeadlessRecordType::Sound)
             out.push_back("sound " + Effect(r.path) + " " + std::to_string(r.playType));
         else if (r.type == HeadlessRecordType::SoundStop)

@@ -54,8 +54,8 @@ class SceneTest : public ::testing::Test {
     std::string DescriptionAt(int frame, int row = 0) const;
     // The first frame in which test holds, or -1.
     int FirstFrame(const std::function<bool(const SceneFrame&)>& test) const;
-    // The message boxes ("text|caption", in UTF-8) and sound events ("sound se_13 1",
-    // "sound_stop se_21") of the run.
+    // The message boxes ("text|caption", in UTF-8) of the run, and the sound events
+    // ("sound se_13 1", "sound_stop se_21") of its frames, before the shutdown stops them.
     std::vector<std::string> Messages() const;
     std::vector<std::string> SoundEvents() const;
     // The scripts loaded, in order, as they were after preprocessing.
