@@ -40,6 +40,12 @@ void PlaceLayer(StageLayer& layer, int x, int y, int centerX, int centerY) {
     layer.flipped = 0;
 }
 
+// Scripts set positions and velocities to any value; a position kept moving for long wraps
+// around instead of overflowing.
+int WrappingAdd(int a, int b) {
+    return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+}
+
 void StillLayer(StageLayer& layer) {
     layer.velocityX = 0;
     layer.velocityY = 0;
@@ -168,11 +174,11 @@ void ClearTextGrid(TextCell grid[TextRows][TextColumns], int* row, int* column) 
 
 void AdvanceStage() {
     for (StageLayer& layer : stage.layers) {
-        layer.x += layer.velocityX;
-        layer.y += layer.velocityY;
+        layer.x = WrappingAdd(layer.x, layer.velocityX);
+        layer.y = WrappingAdd(layer.y, layer.velocityY);
     }
-    stage.bgX += stage.bgVelocityX;
-    stage.bgY += stage.bgVelocityY;
+    stage.bgX = WrappingAdd(stage.bgX, stage.bgVelocityX);
+    stage.bgY = WrappingAdd(stage.bgY, stage.bgVelocityY);
     // A fade speed of 0 or below would divide by zero; such a fade holds still.
     if (stage.fadeSpeed <= 0)
         return;

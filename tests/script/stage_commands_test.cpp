@@ -251,3 +251,12 @@ TEST(IdleResetCommands, ZeroTheCountersButLeaveTheMotionsOn) {
     EXPECT_EQ(guestMotionCountdown, 0);
     EXPECT_EQ(guestBobOffset, 0);
 }
+
+TEST_F(SceneTest, PositionsKeptMovingWrapAround) {
+    Script(5, "@@mo_stop 3;@@ch_px_00 2147483647;@@ch_vx_00 2147483647;@@bg_vy -2147483647;"
+              "@@bg_py -2147483647;@@pl");
+    Run(5, 2);
+    EXPECT_EQ(StageAt(0).layers[0].x, -2);
+    EXPECT_EQ(StageAt(1).layers[0].x, 2147483645);
+    EXPECT_EQ(StageAt(0).bgY, 2);
+}
