@@ -60,26 +60,13 @@ void ReadAllSlots() {
     }
 }
 
-void WriteCurrentSlot() {
-    if (currentSlot < 0 || currentSlot >= SlotCount) {
-        ShowMessageBox(0, "save error", ErrorCaption);
-        return;
-    }
+int WriteCurrentSlotTemp() {
     GetLocalDateTime(&slotDates[currentSlot]);
-    // The new file is written beside the old one and renamed over it, so a crash in the
-    // middle of a write never destroys the creature.
-    char path[1000], tempPath[1000];
-    SlotPath(path, sizeof path, currentSlot, "");
+    char tempPath[1000];
     SlotPath(tempPath, sizeof tempPath, currentSlot, ".tmp");
     FILE* f = std::fopen(tempPath, "wb");
-    if (!f) {
-        // "saveフォルダがありません"
-        ShowMessageBox(
-            1, "save\x83t\x83H\x83\x8B\x83_\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1",
-            ErrorCaption);
-        frameState.endRequested = 1;
-        return;
-    }
+    if (!f)
+        return -1;
     int* fields[16];
     FileFields(slotRecords[currentSlot], slotDates[currentSlot], fields);
     bool written = true;
@@ -92,7 +79,32 @@ void WriteCurrentSlot() {
     }
     written = written && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
     written = std::fclose(f) == 0 && written;
-    if (!written || std::rename(tempPath, path) != 0) {
+    if (!written)
+        std::remove(tempPath);
+    return written ? 1 : 0;
+}
+
+void WriteCurrentSlot() {
+    if (currentSlot < 0 || currentSlot >= SlotCount) {
+        ShowMessageBox(0, "save error", ErrorCaption);
+        return;
+    }
+    // The new file is written beside the old one and renamed over it, so a crash in the
+    // middle of a write never destroys the creature.
+    char path[1000], tempPath[1000];
+    SlotPath(path, sizeof path, currentSlot, "");
+    SlotPath(tempPath, sizeof tempPath, currentSlot, ".tmp");
+    const int written = WriteCurrentSlotTemp();
+    if (written < 0) {
+        // "saveフォルダがありません"
+        ShowMessageBox(
+            1, "save\x83t\x83H\x83\x8B\x83_\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1",
+            ErrorCaption);
+        frameState.endRequested = 1;
+        return;
+    }
+    // A write that failed half way leaves the old file as it was.
+    if (written == 0 || std::rename(tempPath, path) != 0) {
         std::remove(tempPath);
         return;
     }

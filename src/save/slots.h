@@ -34,3 +34,8 @@ void ReadAllSlots();
 // Stamps the current slot with the local time and writes its file. Without a current slot
 // it reports "save error"; without the "save" folder it reports it and ends the program.
 void WriteCurrentSlot();
+
+// The first half of WriteCurrentSlot: the stamped record written, flushed to disk, in a
+// temporary file beside the slot file, which is untouched. 1 when written, 0 when the
+// writing failed (the temporary file is removed), -1 when the file could not be opened.
+int WriteCurrentSlotTemp();

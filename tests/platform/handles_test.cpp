@@ -1,6 +1,6 @@
 #include <set>
 
-#include "kit_fixture.h"
+#include "support/kit_fixture.h"
 
 using HandleTest = KitTest;
 

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "kit_fixture.h"
+#include "support/kit_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "frame/platform/backend.h"
 #include "frame/platform/fonts.h"
-#include "kit_fixture.h"
+#include "support/kit_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <map>
 
-#include "kit_fixture.h"
+#include "support/kit_fixture.h"
 
 using TimingTest = KitTest;
 

@@ -1,0 +1,189 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "frame/frame_state.h"
+#include "save/slots.h"
+#include "support/kit_fixture.h"
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+int Le32(const std::string& bytes, size_t at) {
+    return static_cast<int>(static_cast<unsigned char>(bytes[at]) |
+                            static_cast<unsigned char>(bytes[at + 1]) << 8 |
+                            static_cast<unsigned char>(bytes[at + 2]) << 16 |
+                            static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 3])) << 24);
+}
+
+bool Exists(const char* path) {
+    return access(path, F_OK) == 0;
+}
+
+class SlotTest : public KitTest {
+  protected:
+    void SetUp() override {
+        HeadlessConfig config;
+        config.start = DateTime{2026, 5, 6, 7, 8, 9};
+        StartKit(config);
+        for (int i = 0; i < SlotCount; i++) {
+            slotRecords[i] = CharacterRecord{};
+            slotDates[i] = DateTime{};
+        }
+        currentSlot = -1;
+        frameState.endRequested = 0;
+        mkdir("save", 0755);
+    }
+    void TearDown() override {
+        currentSlot = -1;
+        frameState.endRequested = 0;
+        KitTest::TearDown();
+    }
+    std::vector<HeadlessRecord> Boxes() {
+        std::vector<HeadlessRecord> boxes;
+        for (const HeadlessRecord& r : HeadlessRecords())
+            if (r.type == HeadlessRecordType::MessageBox)
+                boxes.push_back(r);
+        return boxes;
+    }
+};
+
+const CharacterRecord Sample = {3, 1234, 56, 78, 90, -12, 9000, 2, 1, 1};
+
+} // namespace
+
+TEST_F(SlotTest, WrittenFileHasTheKindFirstAndReadsBackIdentically) {
+    slotRecords[4] = Sample;
+    currentSlot = 4;
+    WriteCurrentSlot();
+    const std::string bytes = ReadBytes("save/save_4.dat");
+    ASSERT_EQ(bytes.size(), 64u);
+    const int expected[16] = {2, 2026, 5, 6, 7, 8, 9, 3, 1234, 56, 78, 90, -12, 9000, 1, 1};
+    for (int i = 0; i < 16; i++)
+        EXPECT_EQ(Le32(bytes, 4 * i), expected[i]) << "field " << i;
+    EXPECT_FALSE(Exists("save/save_4.dat.tmp"));
+
+    slotRecords[4] = CharacterRecord{};
+    slotDates[4] = DateTime{};
+    ReadAllSlots();
+    const CharacterRecord& r = slotRecords[4];
+    EXPECT_EQ(std::memcmp(&r, &Sample, sizeof r), 0);
+    EXPECT_EQ(slotDates[4].year, 2026);
+    EXPECT_EQ(slotDates[4].second, 9);
+    for (int other : {0, 1, 2, 3, 5})
+        EXPECT_EQ(slotRecords[other].kind, -1) << "no file: empty slot " << other;
+}
+
+TEST_F(SlotTest, DateIsOfTheLastWrite) {
+    slotRecords[0] = Sample;
+    currentSlot = 0;
+    WriteCurrentSlot();
+    WaitMs(61000);
+    WriteCurrentSlot();
+    EXPECT_EQ(slotDates[0].minute, 9);
+    EXPECT_EQ(slotDates[0].second, 10);
+    ReadAllSlots();
+    EXPECT_EQ(slotDates[0].minute, 9);
+}
+
+TEST_F(SlotTest, DeletedSlotKeepsItsFileWithKindMinusOne) {
+    slotRecords[1] = Sample;
+    slotRecords[1].kind = -1;
+    currentSlot = 1;
+    WriteCurrentSlot();
+    ASSERT_TRUE(Exists("save/save_1.dat"));
+    slotRecords[1] = CharacterRecord{};
+    ReadAllSlots();
+    EXPECT_EQ(slotRecords[1].kind, -1);
+    EXPECT_EQ(slotRecords[1].hp, 1234) << "the old stats stay in the file";
+}
+
+TEST_F(SlotTest, ShortFilesLeaveTheRestAsItWas) {
+    struct Case {
+        size_t length;
+        int kind, year, month, level;
+    };
+    // In memory before the read: kind 9, year 1999, month 12, level 4.
+    const Case cases[] = {
+        {0, 9, 1999, 12, 4},  {3, 9, 1999, 12, 4}, {4, 1, 1999, 12, 4},
+        {10, 1, 2025, 12, 4}, {32, 1, 2025, 3, 5}, {64, 1, 2025, 3, 5},
+    };
+    std::string full(64, '\0');
+    auto put = [&](size_t at, int v) {
+        for (int b = 0; b < 4; b++)
+            full[at + b] = static_cast<char>(v >> (8 * b));
+    };
+    put(0, 1);
+    put(4, 2025);
+    put(8, 3);
+    put(28, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        WriteFile("save/save_2.dat",
+                  std::vector<unsigned char>(full.begin(), full.begin() + c.length));
+        slotRecords[2] = CharacterRecord{4, 0, 0, 0, 0, 0, 0, 9, 0, 0};
+        slotDates[2] = DateTime{1999, 12, 0, 0, 0, 0};
+        ReadAllSlots();
+        EXPECT_EQ(slotRecords[2].kind, c.kind);
+        EXPECT_EQ(slotDates[2].year, c.year);
+        EXPECT_EQ(slotDates[2].month, c.month);
+        EXPECT_EQ(slotRecords[2].level, c.level);
+    }
+}
+
+TEST_F(SlotTest, WithoutACurrentSlotNothingIsWritten) {
+    WriteCurrentSlot();
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "save error");
+    EXPECT_EQ(boxes[0].caption, "エラー");
+    EXPECT_EQ(frameState.endRequested, 0);
+}
+
+TEST_F(SlotTest, MissingSaveFolderIsReportedAndNeverCreated) {
+    rmdir("save");
+    ReadAllSlots();
+    for (const CharacterRecord& r : slotRecords)
+        EXPECT_EQ(r.kind, -1);
+    slotRecords[0] = Sample;
+    currentSlot = 0;
+    WriteCurrentSlot();
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "saveフォルダがありません");
+    EXPECT_EQ(frameState.endRequested, 1);
+    EXPECT_FALSE(Exists("save"));
+    EXPECT_EQ(slotDates[0].year, 2026) << "the date in memory stays stamped";
+}
+
+TEST_F(SlotTest, WriteInterruptedBeforeTheRenameLeavesTheOldFile) {
+    slotRecords[3] = Sample;
+    currentSlot = 3;
+    WriteCurrentSlot();
+    const std::string before = ReadBytes("save/save_3.dat");
+
+    // The new record reaches its temporary file, then the program stops.
+    slotRecords[3].hp = 1;
+    ASSERT_EQ(WriteCurrentSlotTemp(), 1);
+    EXPECT_TRUE(Exists("save/save_3.dat.tmp"));
+    EXPECT_EQ(ReadBytes("save/save_3.dat"), before);
+    ReadAllSlots();
+    EXPECT_EQ(slotRecords[3].hp, 1234);
+
+    // The next save replaces the file and the leftover.
+    slotRecords[3].hp = 77;
+    WriteCurrentSlot();
+    EXPECT_FALSE(Exists("save/save_3.dat.tmp"));
+    ReadAllSlots();
+    EXPECT_EQ(slotRecords[3].hp, 77);
+}
