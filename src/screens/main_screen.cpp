@@ -1,9 +1,11 @@
 #include "screens/main_screen.h"
 
 #include "frame/media.h"
+#include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
+#include "screens/main_controls.h"
 
 namespace {
 
@@ -38,9 +40,10 @@ void DrawLayers() {
     }
 }
 
-void DrawSidePanel() {
+void DrawSidePanelStep() {
     if (!stage.sidePanelShown)
         return;
+    DrawSidePanel();
     if (hintState == DescriptionHint)
         DrawTextGrid(stage.descriptionText, 175, 375);
     if (stage.clickWaitShown && MarkImages[0] != 0)
@@ -98,9 +101,17 @@ void DrawMainScreen() {
         SetDrawBrightness(stage.brightness, stage.brightness, stage.brightness);
     DrawBackground();
     DrawLayers();
-    DrawSidePanel();
+    if (stage.controlsShown && stage.viewMode == 1) {
+        DrawCircleButtons();
+        DrawCircleCaptions();
+    }
+    DrawSidePanelStep();
     const int shift = stage.viewMode == 1 ? -40 : 0;
     DrawBalloon(stage.hostBalloonShown, stage.layers[10], shift, -180, shift + 10, -165);
     DrawBalloon(stage.guestBalloonShown, GuestAnchor(), -40, -255, -30, -240);
     DrawWhiteFade();
+    if (optionsOpen)
+        DrawOptionsMenu();
+    if (stage.questionPending)
+        DrawQuestionBox();
 }

@@ -8,6 +8,7 @@
 #include "frame/main_loop.h"
 #include "frame/media.h"
 #include "frame/platform/kit.h"
+#include "play_harness.h"
 #include "save/slots.h"
 #include "script/stage.h"
 #include "support/game_folder.h"
@@ -29,23 +30,11 @@ class MainScreenTest : public ::testing::Test {
                   MakeBmp(640, 480, [](int, int y) { return y < 80 ? Red : Blue; }));
     }
 
-    // Runs play in the given view; before frame i + 1, steps[i] sets the stage up. Returns
-    // the presented frames.
-    std::vector<std::vector<uint32_t>> Render(int viewMode,
-                                              std::vector<std::function<void()>> steps) {
-        std::vector<std::vector<uint32_t>> frames;
-        HeadlessConfig config;
-        config.frameLimit = static_cast<int>(steps.size()) + 1;
-        config.onPresent = [&](int frame, const uint32_t* pixels) {
-            frames.emplace_back(pixels, pixels + 640 * 480);
-            if (frame < static_cast<int>(steps.size()))
-                steps[frame]();
-        };
-        UseHeadlessKit(config);
-        const PlayStart start = {0, -1, viewMode};
-        RunGame(&start);
-        UseWindowKit();
-        return frames;
+    std::vector<Frame> Render(int viewMode, std::vector<std::function<void()>> steps) {
+        std::map<int, std::function<void()>> setUps;
+        for (size_t i = 0; i < steps.size(); i++)
+            setUps[static_cast<int>(i)] = steps[i];
+        return RunPlay(viewMode, static_cast<int>(steps.size()) + 1, setUps);
     }
 
     static void Layer(int i, const char* picture, int x, int y, int alpha = 255) {
@@ -61,18 +50,6 @@ class MainScreenTest : public ::testing::Test {
     static void PlayKind(int kind) {
         slotRecords[0].kind = kind;
         currentSlot = 0;
-    }
-
-    static uint32_t At(const std::vector<uint32_t>& frame, int x, int y) {
-        return frame[y * 640 + x];
-    }
-
-    static int Lit(const std::vector<uint32_t>& frame, int x0, int y0, int x1, int y1) {
-        int lit = 0;
-        for (int y = y0; y < y1; y++)
-            for (int x = x0; x < x1; x++)
-                lit += At(frame, x, y) != 0;
-        return lit;
     }
 
     TempGameFolder folder;

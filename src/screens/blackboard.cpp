@@ -1,0 +1,4 @@
+#include "screens/blackboard.h"
+
+int boardOut = 0;
+int boardOverlayOpen = 0;
