@@ -130,3 +130,30 @@ TEST_F(ReplayTest, MissingSaveFolderIsReportedAndEndsTheProgram) {
     EXPECT_EQ(trace.find("\"event\":\"save\""), std::string::npos);
     EXPECT_NE(access("game/save", F_OK), 0) << "the folder is never created";
 }
+
+TEST_F(ReplayTest, ClickedAnswerSelectsItsBlock) {
+    WriteTextFile("game/KEMU/event_pafu/ev_1.txt",
+                  "@@question Go out?;Yes;No;@@ans_l_sLL@@ans_l_e@@ans_r_sRR@@ans_r_e@@wa 30;@@ee");
+    WriteFile("game/PAMU/others/wi110_30.bmp",
+              MakeBmp(110, 30, [](int, int) { return 0xFFFFFF00u; }));
+    struct Case {
+        int x, y;
+        const char* typed;
+        const char* answer;
+    };
+    for (const Case& c :
+         {Case{300, 280, "LL", "\"answer\":1"}, Case{400, 280, "RR", "\"answer\":2"}}) {
+        WriteTextFile("in.txt",
+                      "10 click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n");
+        ASSERT_EQ(Replay("--dir game --frames 30 --scene 1 --input in.txt --state s.json --trace "
+                         "t.jsonl --shot 5:question.png"),
+                  0)
+            << ReadText("replay.err");
+        const std::string state = ReadText("s.json");
+        EXPECT_NE(state.find(std::string("\"descriptionText\":[\"") + c.typed + "\""),
+                  std::string::npos)
+            << state.substr(state.find("descriptionText"), 60);
+        EXPECT_NE(state.find(c.answer), std::string::npos);
+        EXPECT_NE(state.find("\"questionPending\":0"), std::string::npos);
+    }
+}

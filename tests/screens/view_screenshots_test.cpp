@@ -1,0 +1,87 @@
+// Screenshots of the two views and the modal windows with the sample game's pictures, for a
+// person to look at: written to the build's test output, and checked only lightly here.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "frame/options_menu.h"
+#include "frame/platform/kit.h"
+#include "play_harness.h"
+#include "script/stage.h"
+#include "support/game_folder.h"
+
+namespace {
+
+void LoadLayer(int layer, const char* name) {
+    char path[200];
+    std::snprintf(path, sizeof path, "PAMU\\ch\\%s%s", stage.viewMode == 0 ? "convert\\" : "",
+                  name);
+    stage.layers[layer].image = LoadImageFile(path);
+    std::snprintf(stage.layers[layer].imageName, sizeof stage.layers[layer].imageName, "%s", name);
+}
+
+void ShowCreature() {
+    stage.bgImage = LoadImageFile("PAMU\\bg\\bg01.jpg");
+    stage.layersShown = 1;
+    stage.controlsShown = 1;
+    LoadLayer(8, "pafu\\pafu_defo_wing01.png");
+    LoadLayer(9, "pafu\\pafu_defo_wing02.png");
+    LoadLayer(10, "pafu\\pafu_defo_01.png");
+}
+
+void SaveShot(const Frame& frame, const std::string& name) {
+    const std::string dir = FUNYAMO_TEST_OUTPUT;
+    WriteFile(dir + "/" + name,
+              MakePng(640, 480, [&](int x, int y) { return 0xFF000000u | At(frame, x, y); }));
+}
+
+} // namespace
+
+TEST(ViewScreenshots, RoomCommandOptionsAndQuestion) {
+    if (chdir(FUNYAMO_GAME_DIR) != 0 || access("PAMU/bg/bg01.jpg", F_OK) != 0)
+        GTEST_SKIP() << "the sample game folder is not built";
+    struct Shot {
+        const char* name;
+        int viewMode;
+        std::function<void()> setUp;
+    };
+    const Shot shots[] = {
+        {"room_view.png", 1, ShowCreature},
+        {"command_view.png", 0,
+         [] {
+             ShowCreature();
+             stage.sidePanelShown = 1;
+             const char* text = "\x82\xD3\x82\xC9\x82\xE1\x82\xE0"; // ふにゃも
+             for (int c = 0; c < 8; c++)
+                 stage.descriptionText[0][c] =
+                     TextCell{static_cast<unsigned char>(text[c]), 1, 0, 0, 0};
+         }},
+        {"options_window.png", 1,
+         [] {
+             ShowCreature();
+             optionsOpen = 1;
+             const char* items[5] = {"Back to the title", "Sound effects off", "Music off",
+                                     "Quit the game", "Back to the game"};
+             for (int i = 0; i < 5; i++)
+                 std::snprintf(optionsItemText[i], sizeof optionsItemText[i], "%s", items[i]);
+         }},
+        {"question.png", 1,
+         [] {
+             ShowCreature();
+             stage.questionPending = 1;
+             std::strcpy(stage.questionText,
+                         "\x82\xA8\x8EU\x95\xE0\x82\xB7\x82\xE9\x81H");      // お散歩する？
+             std::strcpy(stage.answerLeftText, "\x82\xCD\x82\xA2");          // はい
+             std::strcpy(stage.answerRightText, "\x82\xA2\x82\xA2\x82\xA6"); // いいえ
+         }},
+    };
+    for (const Shot& shot : shots) {
+        const auto frames = RunPlay(shot.viewMode, 3, {{0, shot.setUp}}, {Move(0, 420, 280)});
+        SaveShot(frames[2], shot.name);
+        EXPECT_GT(Lit(frames[2], 0, 0, 640, 480), 640 * 400) << shot.name;
+        optionsOpen = 0;
+        stage.questionPending = 0;
+    }
+}
