@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs funyamo-replay in the current folder; returns its exit code.
 int Replay(const std::string& arguments) {
     const std::string command =
@@ -52,28 +45,29 @@ TEST_F(ReplayTest, SameOptionsGiveIdenticalRuns) {
                          ".jsonl --state " + r + ".json --shot 10:" + r + "10.png --shot 39:" + r +
                          "39.png"),
                   0)
-            << ReadText("replay.err");
+            << ReadFileText("replay.err");
     }
     for (const char* file : {".jsonl", ".json", "10.png", "39.png"}) {
-        const std::string a = ReadText(std::string("a") + file);
+        const std::string a = ReadFileText(std::string("a") + file);
         EXPECT_FALSE(a.empty()) << file;
-        EXPECT_EQ(a, ReadText(std::string("b") + file)) << file;
+        EXPECT_EQ(a, ReadFileText(std::string("b") + file)) << file;
     }
-    const std::string state = ReadText("a.json");
+    const std::string state = ReadFileText("a.json");
     EXPECT_NE(state.find("\"fpsShown\":1"), std::string::npos);
     EXPECT_NE(state.find("\"mouseX\":5,\"mouseY\":6"), std::string::npos);
-    EXPECT_NE(ReadText("a.jsonl").find("{\"frame\":40,\"event\":\"exit\",\"code\":0}"),
+    EXPECT_NE(ReadFileText("a.jsonl").find("{\"frame\":40,\"event\":\"exit\",\"code\":0}"),
               std::string::npos);
 }
 
 TEST_F(ReplayTest, MalformedInputNamesItsLine) {
     WriteTextFile("in.txt", "1 move 3 4\n\n2 press middle\n");
     EXPECT_EQ(Replay("--dir game --input in.txt"), 2);
-    EXPECT_NE(ReadText("replay.err").find("line 3"), std::string::npos) << ReadText("replay.err");
+    EXPECT_NE(ReadFileText("replay.err").find("line 3"), std::string::npos)
+        << ReadFileText("replay.err");
     EXPECT_EQ(Replay("--frames x"), 2);
     EXPECT_EQ(Replay("--bogus 1"), 2);
     EXPECT_EQ(Replay("--help"), 0);
-    const std::string help = ReadText("replay.out");
+    const std::string help = ReadFileText("replay.out");
     for (const char* option :
          {"--dir", "--frames", "--input", "--seed", "--now", "--scene", "--slot", "--view",
           "--shot", "--trace", "--state", "--window", "--record", "--help"})
@@ -87,23 +81,26 @@ TEST_F(ReplayTest, ScenePreviewStartsInPlayAndSavesTheSlotAtTheEnd) {
     slot[28] = 3;  // level
     slot[32] = 50; // hp
     WriteFile("game/save/save_2.dat", slot);
+    WriteTextFile("game/KEMU/event_popuru/ev_120.txt", "@@wa 100;@@ee");
     ASSERT_EQ(Replay("--dir game --frames 5 --scene 120 --slot 2 --view command --now "
                      "\"2027-03-04 05:06:07\" --trace t.jsonl --state s.json"),
               0)
-        << ReadText("replay.err");
-    const std::string state = ReadText("s.json");
+        << ReadFileText("replay.err");
+    const std::string state = ReadFileText("s.json");
     for (const char* expected :
          {"\"sceneState\":3", "\"sceneNumber\":120", "\"currentSlot\":2", "\"viewMode\":0",
           "{\"x\":400,\"y\":270,", "{\"level\":3,\"hp\":50,"})
         EXPECT_NE(state.find(expected), std::string::npos) << expected;
-    const std::string trace = ReadText("t.jsonl");
+    const std::string trace = ReadFileText("t.jsonl");
     EXPECT_EQ(trace.find("{\"frame\":0,\"event\":\"music\",\"path\":\"PAMU\\\\bgm\\\\bgm_3.mp3\"}"),
               0u)
+        << trace;
+    EXPECT_NE(trace.find("{\"frame\":0,\"event\":\"scene\",\"scene\":120}"), std::string::npos)
         << trace;
     EXPECT_NE(trace.find("{\"frame\":5,\"event\":\"save\",\"slot\":2}"), std::string::npos)
         << trace;
     // The slot file was rewritten with the date of the save, the record unchanged.
-    const std::string saved = ReadText("game/save/save_2.dat");
+    const std::string saved = ReadFileText("game/save/save_2.dat");
     ASSERT_EQ(saved.size(), 64u);
     EXPECT_EQ(saved[0], 1);
     EXPECT_EQ(saved[4], static_cast<char>(2027 & 255));
@@ -114,15 +111,15 @@ TEST_F(ReplayTest, ScenePreviewStartsInPlayAndSavesTheSlotAtTheEnd) {
 TEST_F(ReplayTest, QuittingFromTheTitleSavesNothing) {
     WriteFile("game/system.dat", std::vector<unsigned char>(1334, 0));
     ASSERT_EQ(Replay("--dir game --frames 5 --trace t.jsonl --state s.json"), 0);
-    EXPECT_EQ(ReadText("t.jsonl").find("save"), std::string::npos);
-    EXPECT_NE(ReadText("s.json").find("\"sceneState\":1"), std::string::npos);
+    EXPECT_EQ(ReadFileText("t.jsonl").find("save"), std::string::npos);
+    EXPECT_NE(ReadFileText("s.json").find("\"sceneState\":1"), std::string::npos);
 }
 
 TEST_F(ReplayTest, MissingSaveFolderIsReportedAndEndsTheProgram) {
     std::remove("game/save/.keep");
     std::remove("game/save");
     ASSERT_EQ(Replay("--dir game --frames 50 --scene 1 --slot 0 --trace t.jsonl"), 0);
-    const std::string trace = ReadText("t.jsonl");
+    const std::string trace = ReadFileText("t.jsonl");
     EXPECT_NE(trace.find("\"event\":\"message\",\"text\":\"saveフォルダがありません\","
                          "\"caption\":\"エラー\""),
               std::string::npos)
@@ -148,8 +145,8 @@ TEST_F(ReplayTest, ClickedAnswerSelectsItsBlock) {
         ASSERT_EQ(Replay("--dir game --frames 30 --scene 1 --input in.txt --state s.json --trace "
                          "t.jsonl --shot 5:question.png"),
                   0)
-            << ReadText("replay.err");
-        const std::string state = ReadText("s.json");
+            << ReadFileText("replay.err");
+        const std::string state = ReadFileText("s.json");
         EXPECT_NE(state.find(std::string("\"descriptionText\":[\"") + c.typed + "\""),
                   std::string::npos)
             << state.substr(state.find("descriptionText"), 60);

@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 int Le32(const std::string& bytes, size_t at) {
     return static_cast<int>(static_cast<unsigned char>(bytes[at]) |
                             static_cast<unsigned char>(bytes[at + 1]) << 8 |
@@ -66,7 +59,7 @@ TEST_F(SlotTest, WrittenFileHasTheKindFirstAndReadsBackIdentically) {
     slotRecords[4] = Sample;
     currentSlot = 4;
     WriteCurrentSlot();
-    const std::string bytes = ReadBytes("save/save_4.dat");
+    const std::string bytes = ReadFileText("save/save_4.dat");
     ASSERT_EQ(bytes.size(), 64u);
     const int expected[16] = {2, 2026, 5, 6, 7, 8, 9, 3, 1234, 56, 78, 90, -12, 9000, 1, 1};
     for (int i = 0; i < 16; i++)
@@ -170,13 +163,13 @@ TEST_F(SlotTest, WriteInterruptedBeforeTheRenameLeavesTheOldFile) {
     slotRecords[3] = Sample;
     currentSlot = 3;
     WriteCurrentSlot();
-    const std::string before = ReadBytes("save/save_3.dat");
+    const std::string before = ReadFileText("save/save_3.dat");
 
     // The new record reaches its temporary file, then the program stops.
     slotRecords[3].hp = 1;
     ASSERT_EQ(WriteCurrentSlotTemp(), 1);
     EXPECT_TRUE(Exists("save/save_3.dat.tmp"));
-    EXPECT_EQ(ReadBytes("save/save_3.dat"), before);
+    EXPECT_EQ(ReadFileText("save/save_3.dat"), before);
     ReadAllSlots();
     EXPECT_EQ(slotRecords[3].hp, 1234);
 

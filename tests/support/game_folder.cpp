@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "frame/main_loop.h"
 
@@ -41,6 +43,13 @@ void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
 
 void WriteTextFile(const std::string& path, const std::string& text) {
     WriteFile(path, std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 namespace {

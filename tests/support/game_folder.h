@@ -27,6 +27,8 @@ class TempGameFolder {
 // Writes bytes to a path below the working directory, making its folders ('/' separated).
 void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);
 void WriteTextFile(const std::string& path, const std::string& text);
+// The whole content of a file, empty when it cannot be read.
+std::string ReadFileText(const std::string& path);
 
 // Pictures: colour of each pixel as 0xAARRGGBB.
 using PixelFn = std::function<uint32_t(int x, int y)>;

@@ -17,13 +17,7 @@ fail() {
     exit 1
 }
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
-xvfb=$!
-read -r -t 10 display <&3 || fail "Xvfb did not start"
-export DISPLAY=:$display SDL_AUDIODRIVER=dummy
-# The window loads the system's display drivers, which keep memory of their own to the end;
-# leaks of the program itself are checked by the headless tests.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+source "$(dirname "$0")/xvfb.sh"
 
 mkdir -p "$work/game/save"
 frames=300

@@ -84,6 +84,8 @@ void CloseFontLibrary();
 void ReleaseAllSounds();
 void ReleaseAllDataFiles();
 void SeedRandom(uint64_t seed);
+// The calendar date and time a number of seconds after start (no time zone involved).
+DateTime DateTimeAfter(const DateTime& start, long long seconds);
 
 // Text entry, fed by the backends' keyboard events.
 enum TextEditKey {

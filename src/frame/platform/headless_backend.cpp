@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 #include "frame/platform/backend.h"
@@ -197,18 +196,7 @@ void SleepMs(int ms) {
 }
 
 void LocalTime(DateTime* out) {
-    const DateTime& s = twin.config.start;
-    std::tm start = {};
-    start.tm_year = s.year - 1900;
-    start.tm_mon = s.month - 1;
-    start.tm_mday = s.day;
-    start.tm_hour = s.hour;
-    start.tm_min = s.minute;
-    start.tm_sec = s.second;
-    const time_t now = timegm(&start) + (twin.nowMs - ClockStart) / 1000;
-    std::tm t;
-    gmtime_r(&now, &t);
-    *out = DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+    *out = DateTimeAfter(twin.config.start, (twin.nowMs - ClockStart) / 1000);
 }
 
 uint64_t RandomSeed() {

@@ -1,6 +1,8 @@
 // Time, chance and the calendar.
 #include "frame/platform/backend.h"
 
+#include <ctime>
+
 namespace {
 
 // xoshiro256**: small, fast and with no visible pattern at the sizes the game draws.
@@ -73,4 +75,17 @@ int GetLocalDateTime(DateTime* out) {
     }
     backend->localTime(out);
     return 0;
+}
+
+DateTime DateTimeAfter(const DateTime& start, long long seconds) {
+    std::tm t = {};
+    t.tm_year = start.year - 1900;
+    t.tm_mon = start.month - 1;
+    t.tm_mday = start.day;
+    t.tm_hour = start.hour;
+    t.tm_min = start.minute;
+    t.tm_sec = start.second;
+    const time_t later = timegm(&t) + static_cast<time_t>(seconds);
+    gmtime_r(&later, &t);
+    return DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }

@@ -247,22 +247,13 @@ void SleepMs(int ms) {
 }
 
 void LocalTime(DateTime* out) {
-    std::tm t;
     if (options.fixedStart) {
-        const DateTime& s = options.start;
-        std::tm start = {};
-        start.tm_year = s.year - 1900;
-        start.tm_mon = s.month - 1;
-        start.tm_mday = s.day;
-        start.tm_hour = s.hour;
-        start.tm_min = s.minute;
-        start.tm_sec = s.second;
-        const time_t now = timegm(&start) + (NowMs() - win.openedMs) / 1000;
-        gmtime_r(&now, &t);
-    } else {
-        const time_t now = time(nullptr);
-        localtime_r(&now, &t);
+        *out = DateTimeAfter(options.start, (NowMs() - win.openedMs) / 1000);
+        return;
     }
+    const time_t now = time(nullptr);
+    std::tm t;
+    localtime_r(&now, &t);
     *out = DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
 
