@@ -121,37 +121,47 @@ TEST_F(DrawTest, WideDrawsFollowTheSamePixelRule) {
                static_cast<uint32_t>((y * 53 + x) & 255);
     };
     auto alphaAt = [](int x, int y) { return static_cast<uint32_t>((x * 29 + y * 7) & 255); };
+    auto underAt = [](int x, int y) {
+        return static_cast<uint32_t>(x * 6) << 16 | static_cast<uint32_t>(y * 80) << 8 | 0x40u;
+    };
     WriteFile("PAMU/wide.png",
               MakePng(37, 3, [&](int x, int y) { return alphaAt(x, y) << 24 | colourAt(x, y); }));
-    WriteFile("PAMU/under.bmp", MakeBmp(37, 3, [](int x, int y) {
-                  return 0xFF000000u | static_cast<uint32_t>(x * 6) << 16 |
-                         static_cast<uint32_t>(y * 80) << 8 | 0x40u;
-              }));
+    WriteFile("PAMU/under.bmp",
+              MakeBmp(37, 3, [&](int x, int y) { return 0xFF000000u | underAt(x, y); }));
     const int wide = LoadImageFile("PAMU\\wide.png");
     const int under = LoadImageFile("PAMU\\under.bmp");
-    DrawImage(5, 7, under, 0);
-    SetBlendMode(1, 180);
-    SetDrawBrightness(200, 100, 50);
-    DrawImage(5, 7, wide, 1);
-    SetBlendMode(0, 0);
-    SetDrawBrightness(255, 255, 255);
-    PresentFrame();
+    struct Case {
+        int blendMode, amount;
+        uint32_t bright[3];
+    };
+    const Case cases[] = {{1, 180, {200, 100, 50}},
+                          {1, 180, {255, 255, 255}},
+                          {0, 0, {200, 100, 50}},
+                          {0, 0, {255, 255, 255}}};
     auto div255 = [](uint32_t v) { return (v + 127) / 255; };
-    const uint32_t bright[3] = {200, 100, 50};
-    for (int y = 0; y < 3; y++) {
-        for (int x = 0; x < 37; x++) {
-            const uint32_t a = div255(alphaAt(x, y) * 180);
-            const uint32_t src = colourAt(x, y);
-            const uint32_t dst =
-                static_cast<uint32_t>(x * 6) << 16 | static_cast<uint32_t>(y * 80) << 8 | 0x40u;
-            uint32_t expected = 0;
-            for (int c = 0; c < 3; c++) {
-                const int shift = 16 - 8 * c;
-                const uint32_t s = div255((src >> shift & 255) * bright[c]);
-                const uint32_t d = dst >> shift & 255;
-                expected |= div255(s * a + d * (255 - a)) << shift;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "blend " << c.blendMode << " brightness " << c.bright[0]);
+        DrawImage(5, 7, under, 0);
+        SetBlendMode(c.blendMode, c.amount);
+        SetDrawBrightness(static_cast<int>(c.bright[0]), static_cast<int>(c.bright[1]),
+                          static_cast<int>(c.bright[2]));
+        DrawImage(5, 7, wide, 1);
+        SetBlendMode(0, 0);
+        SetDrawBrightness(255, 255, 255);
+        PresentFrame();
+        for (int y = 0; y < 3; y++) {
+            for (int x = 0; x < 37; x++) {
+                const uint32_t a = div255(alphaAt(x, y) * (c.blendMode ? c.amount : 255));
+                uint32_t expected = 0;
+                for (int ch = 0; ch < 3; ch++) {
+                    const int shift = 16 - 8 * ch;
+                    const uint32_t s = div255((colourAt(x, y) >> shift & 255) * c.bright[ch]);
+                    const uint32_t d = underAt(x, y) >> shift & 255;
+                    expected |= div255(s * a + d * (255 - a)) << shift;
+                }
+                ASSERT_EQ(PresentedPixel(5 + x, 7 + y), expected) << x << "," << y;
             }
-            ASSERT_EQ(PresentedPixel(5 + x, 7 + y), expected) << x << "," << y;
         }
     }
 }

@@ -74,6 +74,21 @@ struct PixelWriter {
     }
 };
 
+// The writer for the current blend mode and brightness, made again only when they change
+// (text draws thousands of small pieces a frame).
+const PixelWriter& CurrentWriter() {
+    static PixelWriter writer;
+    static DrawState madeFor = {0, 0, {255, 255, 255}};
+    const DrawState& now = drawState;
+    if (now.blendMode != madeFor.blendMode || now.blendAmount != madeFor.blendAmount ||
+        now.brightness[0] != madeFor.brightness[0] || now.brightness[1] != madeFor.brightness[1] ||
+        now.brightness[2] != madeFor.brightness[2]) {
+        writer = PixelWriter();
+        madeFor = now;
+    }
+    return writer;
+}
+
 // x / 255 rounded in each 16-bit lane, for lanes in 0..65025: the same rounding as Div255.
 inline __m128i Div255Lanes(__m128i x) {
     const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
@@ -138,23 +153,29 @@ __attribute__((target("avx2"))) inline __m256i Div255Lanes8(__m256i x) {
     return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
+// Without a blend amount the opacity is the picture's alpha, and at full brightness the
+// colour is the picture's own: those multiplications are left out, with the same results.
+template <bool Blend, bool Shade>
 __attribute__((target("avx2"))) inline __m256i MixFour(__m256i src, __m256i dst, __m256i opacity,
                                                        __m256i bright) {
     __m256i a = _mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3));
     a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-    a = Div255Lanes8(_mm256_mullo_epi16(a, opacity));
-    const __m256i colour = Div255Lanes8(_mm256_mullo_epi16(src, bright));
+    if (Blend)
+        a = Div255Lanes8(_mm256_mullo_epi16(a, opacity));
+    const __m256i colour = Shade ? Div255Lanes8(_mm256_mullo_epi16(src, bright)) : src;
     const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
     return Div255Lanes8(
         _mm256_add_epi16(_mm256_mullo_epi16(colour, a), _mm256_mullo_epi16(dst, inv)));
 }
 
+template <bool Blend, bool Shade>
 __attribute__((target("avx2"))) void CompositeSpanAvx2(uint32_t* dst, const uint32_t* src, int n,
                                                        uint32_t forceOpaque,
                                                        const PixelWriter& writer) {
     const SpanFactors f;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(forceOpaque));
+    const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i opacity = _mm256_set1_epi16(f.opacity);
     const __m256i bright =
         _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f.bright)));
@@ -163,12 +184,15 @@ __attribute__((target("avx2"))) void CompositeSpanAvx2(uint32_t* dst, const uint
     for (; i + 8 <= n; i += 8) {
         const __m256i s =
             _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), opaque);
+        // Eight fully transparent pixels leave the frame as it is.
+        if (_mm256_testz_si256(s, alphas))
+            continue;
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         // Unpacking and packing both work within 128-bit halves, so pixel order is kept.
-        const __m256i lo =
-            MixFour(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), opacity, bright);
-        const __m256i hi =
-            MixFour(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), opacity, bright);
+        const __m256i lo = MixFour<Blend, Shade>(_mm256_unpacklo_epi8(s, zero),
+                                                 _mm256_unpacklo_epi8(d, zero), opacity, bright);
+        const __m256i hi = MixFour<Blend, Shade>(_mm256_unpackhi_epi8(s, zero),
+                                                 _mm256_unpackhi_epi8(d, zero), opacity, bright);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
                             _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgbMask));
     }
@@ -178,10 +202,19 @@ __attribute__((target("avx2"))) void CompositeSpanAvx2(uint32_t* dst, const uint
 void CompositeSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t forceOpaque,
                    const PixelWriter& writer) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
-        CompositeSpanAvx2(dst, src, n, forceOpaque, writer);
-    else
+    if (!avx2) {
         CompositeSpanSse2(dst, src, n, forceOpaque, writer);
+        return;
+    }
+    const bool blend = BlendOpacity() != 255;
+    if (blend && !writer.plainColour)
+        CompositeSpanAvx2<true, true>(dst, src, n, forceOpaque, writer);
+    else if (blend)
+        CompositeSpanAvx2<true, false>(dst, src, n, forceOpaque, writer);
+    else if (!writer.plainColour)
+        CompositeSpanAvx2<false, true>(dst, src, n, forceOpaque, writer);
+    else
+        CompositeSpanAvx2<false, false>(dst, src, n, forceOpaque, writer);
 }
 
 // The steps t in [*first, *last) for which f0 + t * step lies in 0..limit-1.
@@ -224,7 +257,7 @@ void DrawUnrotated(const Image& image, double left, double top, double scale, in
         const int c = static_cast<int>(std::floor((x + 0.5 - left) / scale));
         columns[x] = c < 0 || c >= image.width ? -1 : mirrored ? image.width - 1 - c : c;
     }
-    const PixelWriter writer;
+    const PixelWriter& writer = CurrentWriter();
     const uint32_t forceOpaque = transparent ? 0 : 0xFF000000u;
     // An unscaled, unmirrored row is used in place; others are gathered first.
     const bool inPlace = scale == 1.0 && !mirrored && columns[x0] >= 0 && columns[x1 - 1] >= 0;
@@ -240,6 +273,37 @@ void DrawUnrotated(const Image& image, double left, double top, double scale, in
         CompositeSpan(&frame[y * ScreenWidth + x0], inPlace ? src + columns[x0] : span, x1 - x0,
                       forceOpaque, writer);
     }
+}
+
+// Fetches n picture pixels along a row of a turned draw, with u and v (16.16 fixed point)
+// already known to stay inside the picture for all n steps.
+void GatherTurned(uint32_t* span, const uint32_t* pixels, int64_t width, int64_t u, int64_t du,
+                  int64_t v, int64_t dv, int n) {
+    for (int t = 0; t < n; t++, u += du, v += dv)
+        span[t] = pixels[(v >> 16) * width + (u >> 16)];
+}
+
+// The same eight at a time with AVX2; picture coordinates fit in 32 bits, since pictures
+// are at most 8192 pixels a side.
+__attribute__((target("avx2"))) void GatherTurnedAvx2(uint32_t* span, const uint32_t* pixels,
+                                                      int64_t width, int64_t u, int64_t du,
+                                                      int64_t v, int64_t dv, int n) {
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i w = _mm256_set1_epi32(static_cast<int>(width));
+    int t = 0;
+    for (; t + 8 <= n; t += 8) {
+        const __m256i us =
+            _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u + du * t)),
+                             _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(du))));
+        const __m256i vs =
+            _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v + dv * t)),
+                             _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(dv))));
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(vs, 16), w),
+                                               _mm256_srli_epi32(us, 16));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(span + t),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(pixels), index, 4));
+    }
+    GatherTurned(span + t, pixels, width, u + du * t, du, v + dv * t, dv, n - t);
 }
 
 // Rotated draws: each screen pixel centre is turned back into the picture, stepping in
@@ -270,7 +334,7 @@ void DrawTurned(const Image& image, int x, int y, int cx, int cy, double scale, 
     const int64_t stepV = std::llround(-s / scale * one);
     const int64_t limitU = static_cast<int64_t>(image.width) << 16;
     const int64_t limitV = static_cast<int64_t>(image.height) << 16;
-    const PixelWriter writer;
+    const PixelWriter& writer = CurrentWriter();
     const uint32_t forceOpaque = transparent ? 0 : 0xFF000000u;
     const uint32_t* pixels = image.pixels.data();
     const int64_t width = image.width;
@@ -300,8 +364,8 @@ void DrawTurned(const Image& image, int x, int y, int cx, int cy, double scale, 
             u = limitU - 1 - u;
             du = -stepU;
         }
-        for (int t = 0; t < n; t++, u += du, v += stepV)
-            span[t] = pixels[(v >> 16) * width + (u >> 16)];
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        (avx2 ? GatherTurnedAvx2 : GatherTurned)(span, pixels, width, u, du, v, stepV, n);
         CompositeSpan(&frame[sy * ScreenWidth + x0 + first], span, n, forceOpaque, writer);
     }
 }
@@ -397,7 +461,7 @@ int DrawLine(int x1, int y1, int x2, int y2, int colour, int thickness) {
 void FillRect(int x, int y, int w, int h, uint32_t rgb) {
     const int x0 = std::max(0, x), x1 = std::min(ScreenWidth, x + w);
     const int y0 = std::max(0, y), y1 = std::min(ScreenHeight, y + h);
-    const PixelWriter writer;
+    const PixelWriter& writer = CurrentWriter();
     for (int row = y0; row < y1; row++)
         for (int col = x0; col < x1; col++)
             writer.Put(&frame[row * ScreenWidth + col], rgb & 0xFFFFFF, 255);
@@ -406,10 +470,15 @@ void FillRect(int x, int y, int w, int h, uint32_t rgb) {
 void DrawCoverageMask(int x, int y, const uint8_t* mask, int w, int h, uint32_t rgb) {
     const int x0 = std::max(0, x), x1 = std::min(ScreenWidth, x + w);
     const int y0 = std::max(0, y), y1 = std::min(ScreenHeight, y + h);
-    const PixelWriter writer;
+    if (x0 >= x1)
+        return;
+    // Each row becomes a row of pixels in the colour with the coverage as alpha.
+    const PixelWriter& writer = CurrentWriter();
+    uint32_t span[ScreenWidth];
     for (int row = y0; row < y1; row++) {
-        const uint8_t* m = &mask[(row - y) * w];
-        for (int col = x0; col < x1; col++)
-            writer.Put(&frame[row * ScreenWidth + col], rgb & 0xFFFFFF, m[col - x]);
+        const uint8_t* m = &mask[(row - y) * w + (x0 - x)];
+        for (int col = 0; col < x1 - x0; col++)
+            span[col] = static_cast<uint32_t>(m[col]) << 24 | (rgb & 0xFFFFFF);
+        CompositeSpan(&frame[row * ScreenWidth + x0], span, x1 - x0, 0, writer);
     }
 }

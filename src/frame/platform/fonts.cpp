@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,12 +24,38 @@ struct Font {
     int antiAliased;
 };
 
+// A glyph's coverage, trimmed to the box of its inked pixels at (left, top) in its cell.
 struct Glyph {
+    int left;
+    int top;
     int width;
     int height;
     int advance;
     std::vector<uint8_t> coverage;
 };
+
+// Trims a full cell of coverage to the box of its nonzero pixels.
+void TrimGlyph(Glyph& glyph, const std::vector<uint8_t>& cell, int cellWidth, int cellHeight) {
+    int minX = cellWidth, maxX = -1, minY = cellHeight, maxY = -1;
+    for (int y = 0; y < cellHeight; y++)
+        for (int x = 0; x < cellWidth; x++)
+            if (cell[static_cast<size_t>(y) * cellWidth + x]) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    if (maxX < 0)
+        return;
+    glyph.left = minX;
+    glyph.top = minY;
+    glyph.width = maxX - minX + 1;
+    glyph.height = maxY - minY + 1;
+    glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.height);
+    for (int y = 0; y < glyph.height; y++)
+        std::copy_n(&cell[static_cast<size_t>(y + minY) * cellWidth + minX], glyph.width,
+                    &glyph.coverage[static_cast<size_t>(y) * glyph.width]);
+}
 
 // Forty fonts in all, the default font included.
 HandleTable<Font, 39> fonts;
@@ -103,7 +130,7 @@ const Glyph& GlyphOf(const Font& font, int fontKey, unsigned codePoint) {
     auto it = glyphCache.find(key);
     if (it != glyphCache.end())
         return it->second;
-    Glyph glyph = {0, 0, 0, {}};
+    Glyph glyph = {0, 0, 0, 0, 0, {}};
     int minX, maxX, minY, maxY, advance;
     if (font.face && codePoint >= 0x20 &&
         TTF_GlyphMetrics32(font.face, codePoint, &minX, &maxX, &minY, &maxY, &advance) == 0) {
@@ -115,16 +142,15 @@ const Glyph& GlyphOf(const Font& font, int fontKey, unsigned codePoint) {
         SDL_Surface* surface =
             rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         if (surface) {
-            glyph.width = surface->w;
-            glyph.height = surface->h;
-            glyph.coverage.resize(static_cast<size_t>(surface->w) * surface->h);
+            std::vector<uint8_t> cell(static_cast<size_t>(surface->w) * surface->h);
             for (int y = 0; y < surface->h; y++) {
                 const uint32_t* row = reinterpret_cast<const uint32_t*>(
                     static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
                 for (int x = 0; x < surface->w; x++)
-                    glyph.coverage[static_cast<size_t>(y) * surface->w + x] =
+                    cell[static_cast<size_t>(y) * surface->w + x] =
                         static_cast<uint8_t>(row[x] >> 24);
             }
+            TrimGlyph(glyph, cell, surface->w, surface->h);
             SDL_FreeSurface(surface);
         }
         if (rendered)
@@ -226,7 +252,8 @@ int DrawTextIn(int x, int y, const char* text, int length, uint32_t rgb, int fon
     for (int pos = 0; pos < length;) {
         const Glyph& glyph = GlyphOf(*f, font, DecodeCp932Char(text, length, &pos));
         if (!glyph.coverage.empty())
-            DrawCoverageMask(x, y, glyph.coverage.data(), glyph.width, glyph.height, rgb);
+            DrawCoverageMask(x + glyph.left, y + glyph.top, glyph.coverage.data(), glyph.width,
+                             glyph.height, rgb);
         x += glyph.advance;
     }
     return 0;
