@@ -1,6 +1,6 @@
 #include "script/commands.h"
 
-#include <cstring>
+#include <string_view>
 
 #include "frame/media.h"
 #include "frame/platform/kit.h"
@@ -18,7 +18,7 @@ enum class Argument { None, Int, Decimal, Name, Own };
 // consumed: the bytes taken before any argument (keyword, layer digits and separator);
 // layered: two layer digits follow the keyword; own: the handler reads its arguments.
 struct CommandRow {
-    const char* keyword;
+    std::string_view keyword;
     int compared;
     int consumed;
     int layered;
@@ -123,11 +123,21 @@ const CommandRow commandTable[] = {
 };
 
 // A loop over commands alone (a count in the millions around nothing but commands) would
-// hold the frame; past this many cycles the pass goes on in the next frame.
-constexpr int MaxCyclesPerFrame = 1000;
+// hold the frame; past this many cycles the pass goes on in the next frame. Scenes pace
+// their loops with waits and text, and run a few commands at a time.
+constexpr int MaxCyclesPerFrame = 200;
 
 int ComparedLength(const CommandRow& row) {
-    return row.compared ? row.compared : static_cast<int>(std::strlen(row.keyword));
+    return row.compared ? row.compared : static_cast<int>(row.keyword.size());
+}
+
+// Most keywords differ from the script at their first byte; that test comes first.
+bool RowMatches(const CommandRow& row, int position) {
+    int first = ScriptByte(position);
+    if (first >= 'A' && first <= 'Z')
+        first += 'a' - 'A';
+    return first == row.keyword[0] &&
+           ScriptMatches(position, row.keyword.data(), ComparedLength(row));
 }
 
 // The layer of the two digits at position, or -1 when they are not 00 to 21.
@@ -191,7 +201,7 @@ void RunCommandPass(int clearGrids) {
         for (const CommandRow& row : commandTable) {
             if (s.scriptLength == 0)
                 break;
-            if (ScriptMatches(s.scriptPosition, row.keyword, ComparedLength(row)))
+            if (RowMatches(row, s.scriptPosition))
                 RunRow(row);
         }
         if (commandPass.clearBalloon)

@@ -118,9 +118,9 @@ TEST_F(SceneTest, LoopsRepeatTheirBody) {
 }
 
 TEST_F(SceneTest, LoopsOverCommandsAloneGoOnInTheNextFrame) {
-    Script(5, "@@loop_s@@ch_vx_00 1;@@loop_e 1500;@@pl");
+    Script(5, "@@loop_s@@ch_vx_00 1;@@loop_e 300;@@pl");
     Run(5, 4);
-    // 1,000 command cycles a frame: 500 rounds of two commands, then the next frame.
+    // 200 command cycles a frame: 100 rounds of two commands, then the next frame.
     EXPECT_EQ(frames[0].loopTop, 0);
     EXPECT_EQ(frames[2].loopTop, 0);
     EXPECT_EQ(frames[3].loopTop, -1);
