@@ -193,6 +193,7 @@ void RunCommandPass(int clearGrids) {
             commandPass.pause = 1;
             break;
         }
+        // The description box's typing sound (effect 21) stops at every command.
         if (IsSoundPlaying(SoundEffects[21]))
             StopSound(SoundEffects[21]);
         commandPass.commandStart = s.scriptPosition;

@@ -45,7 +45,7 @@ void EndScene();
 bool ReadIntArgument();
 // Decimal: digits before "." are the whole part, after it the fraction; "-" as above.
 bool ReadDecimalArgument();
-// Name: the bytes into workText, zero-terminated. A name longer than fieldSize - 1 bytes
-// (and longer than workText) is reported and returns false with the scene still running:
-// the command that reads it is ignored.
+// Name: the bytes into workText, zero-terminated. A name longer than fieldSize - 1 bytes,
+// or than workText holds, is reported and returns false with the scene still running: the
+// command that reads it is ignored.
 bool ReadNameArgument(int fieldSize);
