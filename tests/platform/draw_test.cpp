@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "frame/platform/draw.h"
 #include "support/kit_fixture.h"
 
 namespace {
@@ -164,6 +165,34 @@ TEST_F(DrawTest, WideDrawsFollowTheSamePixelRule) {
             }
         }
     }
+    UseAvx2Kernels(true);
+}
+
+TEST_F(DrawTest, TurnedDrawsAreTheSameWithEitherKernel) {
+    WriteFile("PAMU/big.png", MakePng(64, 48, [](int x, int y) {
+                  return static_cast<uint32_t>((x * 4) << 24 | (x * 3 + y) << 16 | (y * 5) << 8 |
+                                               0x33);
+              }));
+    const int big = LoadImageFile("PAMU\\big.png");
+    std::vector<uint32_t> frames[2];
+    for (int k = 0; k < 2; k++) {
+        UseAvx2Kernels(k == 0);
+        ClearFrame();
+        SetDrawBrightness(230, 210, 190);
+        SetBlendMode(1, 200);
+        DrawImageRotated(300, 200, 30, 20, 2.5, 0.3, big, 1, 0);
+        DrawImageRotated(100, 300, 10, 40, 1.7, -2.1, big, 1, 1);
+        SetBlendMode(0, 0);
+        SetDrawBrightness(255, 255, 255);
+        PresentFrame();
+        frames[k].assign(HeadlessFramePixels(), HeadlessFramePixels() + 640 * 480);
+    }
+    UseAvx2Kernels(true);
+    int lit = 0;
+    for (uint32_t p : frames[1])
+        lit += p != 0;
+    EXPECT_GT(lit, 5000);
+    EXPECT_TRUE(frames[0] == frames[1]);
 }
 
 TEST_F(DrawTest, ColoursAndLines) {

@@ -15,6 +15,9 @@ namespace {
 
 uint32_t frame[ScreenWidth * ScreenHeight];
 
+// The AVX2 kernels run where the processor has them.
+bool avx2Kernels = __builtin_cpu_supports("avx2");
+
 struct DrawState {
     int blendMode;
     int blendAmount;
@@ -168,53 +171,63 @@ __attribute__((target("avx2"))) inline __m256i MixFour(__m256i src, __m256i dst,
         _mm256_add_epi16(_mm256_mullo_epi16(colour, a), _mm256_mullo_epi16(dst, inv)));
 }
 
+// Eight pixels of a span; the factors come in as vectors.
+template <bool Blend, bool Shade>
+__attribute__((target("avx2"))) inline void
+MixEight(uint32_t* d8, const uint32_t* s8, __m256i opaque, __m256i opacity, __m256i bright) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i s =
+        _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s8)), opaque);
+    // Eight fully transparent pixels leave the frame as it is.
+    if (_mm256_testz_si256(s, _mm256_set1_epi32(static_cast<int>(0xFF000000u))))
+        return;
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d8));
+    // Unpacking and packing both work within 128-bit halves, so pixel order is kept.
+    const __m256i lo = MixFour<Blend, Shade>(_mm256_unpacklo_epi8(s, zero),
+                                             _mm256_unpacklo_epi8(d, zero), opacity, bright);
+    const __m256i hi = MixFour<Blend, Shade>(_mm256_unpackhi_epi8(s, zero),
+                                             _mm256_unpackhi_epi8(d, zero), opacity, bright);
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(d8),
+        _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF)));
+}
+
 template <bool Blend, bool Shade>
 __attribute__((target("avx2"))) void CompositeSpanAvx2(uint32_t* dst, const uint32_t* src, int n,
-                                                       uint32_t forceOpaque,
-                                                       const PixelWriter& writer) {
+                                                       uint32_t forceOpaque) {
     const SpanFactors f;
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(forceOpaque));
-    const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i opacity = _mm256_set1_epi16(f.opacity);
     const __m256i bright =
         _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f.bright)));
-    const __m256i rgbMask = _mm256_set1_epi32(0x00FFFFFF);
     int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i s =
-            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), opaque);
-        // Eight fully transparent pixels leave the frame as it is.
-        if (_mm256_testz_si256(s, alphas))
-            continue;
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        // Unpacking and packing both work within 128-bit halves, so pixel order is kept.
-        const __m256i lo = MixFour<Blend, Shade>(_mm256_unpacklo_epi8(s, zero),
-                                                 _mm256_unpacklo_epi8(d, zero), opacity, bright);
-        const __m256i hi = MixFour<Blend, Shade>(_mm256_unpackhi_epi8(s, zero),
-                                                 _mm256_unpackhi_epi8(d, zero), opacity, bright);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                            _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgbMask));
+    for (; i + 8 <= n; i += 8)
+        MixEight<Blend, Shade>(dst + i, src + i, opaque, opacity, bright);
+    if (i < n) {
+        // A short last group goes through a copy of eight, the missing pixels transparent.
+        uint32_t s8[8] = {}, d8[8] = {};
+        std::copy(src + i, src + n, s8);
+        std::copy(dst + i, dst + n, d8);
+        MixEight<Blend, Shade>(d8, s8, opaque, opacity, bright);
+        std::copy(d8, d8 + (n - i), dst + i);
     }
-    CompositeSpanSse2(dst + i, src + i, n - i, forceOpaque, writer);
 }
 
 void CompositeSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t forceOpaque,
                    const PixelWriter& writer) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (!avx2) {
+    if (!avx2Kernels) {
         CompositeSpanSse2(dst, src, n, forceOpaque, writer);
         return;
     }
     const bool blend = BlendOpacity() != 255;
     if (blend && !writer.plainColour)
-        CompositeSpanAvx2<true, true>(dst, src, n, forceOpaque, writer);
+        CompositeSpanAvx2<true, true>(dst, src, n, forceOpaque);
     else if (blend)
-        CompositeSpanAvx2<true, false>(dst, src, n, forceOpaque, writer);
+        CompositeSpanAvx2<true, false>(dst, src, n, forceOpaque);
     else if (!writer.plainColour)
-        CompositeSpanAvx2<false, true>(dst, src, n, forceOpaque, writer);
+        CompositeSpanAvx2<false, true>(dst, src, n, forceOpaque);
     else
-        CompositeSpanAvx2<false, false>(dst, src, n, forceOpaque, writer);
+        CompositeSpanAvx2<false, false>(dst, src, n, forceOpaque);
 }
 
 // The steps t in [*first, *last) for which f0 + t * step lies in 0..limit-1.
@@ -364,13 +377,18 @@ void DrawTurned(const Image& image, int x, int y, int cx, int cy, double scale, 
             u = limitU - 1 - u;
             du = -stepU;
         }
-        static const bool avx2 = __builtin_cpu_supports("avx2");
-        (avx2 ? GatherTurnedAvx2 : GatherTurned)(span, pixels, width, u, du, v, stepV, n);
+        (avx2Kernels ? GatherTurnedAvx2 : GatherTurned)(span, pixels, width, u, du, v, stepV, n);
         CompositeSpan(&frame[sy * ScreenWidth + x0 + first], span, n, forceOpaque, writer);
     }
 }
 
 } // namespace
+
+bool UseAvx2Kernels(bool use) {
+    const bool had = avx2Kernels;
+    avx2Kernels = use && __builtin_cpu_supports("avx2");
+    return had;
+}
 
 const uint32_t* FramePixels() {
     return frame;

@@ -9,3 +9,7 @@ void DrawCoverageMask(int x, int y, const uint8_t* mask, int w, int h, uint32_t 
 
 // Fills a rectangle in colour under the current blend mode and draw brightness.
 void FillRect(int x, int y, int w, int h, uint32_t rgb);
+
+// Chooses the AVX2 kernels (where the processor has them) or the SSE2 ones, which give
+// the same pixels; returns the previous choice.
+bool UseAvx2Kernels(bool use);
