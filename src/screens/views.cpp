@@ -4,6 +4,9 @@
 
 #include "frame/media.h"
 #include "frame/platform/kit.h"
+#include "rules/follow_ups.h"
+#include "save/slots.h"
+#include "screens/blackboard.h"
 #include "script/stage.h"
 
 void EnterCommandView() {
@@ -28,4 +31,31 @@ void EnterCommandView() {
             stage.layers[i].flipped = 0;
     stage.motionStopLevel = 1;
     stage.viewMode = 0;
+}
+
+void EnterRoomView() {
+    ResetIdleMotion();
+    idleDeadline = 0;
+    stage.viewMode = 1;
+    for (StageLayer& layer : stage.layers) {
+        char path[1500];
+        std::snprintf(path, sizeof path, "PAMU\\ch\\%.*s", static_cast<int>(sizeof layer.imageName),
+                      layer.imageName);
+        if (layer.image != 0)
+            FreeImage(layer.image);
+        layer.image = LoadImageFile(path);
+    }
+    if (boardOut && CurrentKind() == 0) {
+        StageLayer& body = stage.layers[10];
+        if (body.image != 0)
+            FreeImage(body.image);
+        body.image = LoadImageFile("PAMU\\ch\\pafu\\pafu_defo_02.png");
+        std::snprintf(body.imageName, sizeof body.imageName, "%s", "pafu\\pafu_defo_02.png");
+        stage.motionStopLevel = 1;
+    } else {
+        stage.motionStopLevel = 0;
+    }
+    stage.bgScale = 1.0;
+    ResetRoomLayout();
+    stage.sidePanelShown = 0;
 }

@@ -5,8 +5,8 @@
 #include "frame/observer.h"
 #include "frame/platform/kit.h"
 #include "rules/follow_ups.h"
+#include "screens/views.h"
 #include "script/commands.h"
-#include "script/room_view.h"
 #include "script/script_file.h"
 #include "script/stage.h"
 

@@ -8,6 +8,7 @@
 #include "frame/platform/kit.h"
 #include "play_harness.h"
 #include "save/slots.h"
+#include "screens/blackboard.h"
 #include "screens/command_menu.h"
 #include "script/stage.h"
 #include "support/game_folder.h"
@@ -193,4 +194,24 @@ TEST_F(MainControlsTest, AnswerButtonsAndTheMenuUnderAQuestion) {
         red += p == 0xFF0000u;
     EXPECT_EQ(red, 0) << "nothing highlighted";
     stage.questionPending = 0;
+}
+
+TEST_F(MainControlsTest, BackToTheRoomKeepsTheBoardPoseOfTheWingedCreature) {
+    WriteFile("PAMU/ch/pafu/pafu_defo_02.png",
+              MakePng(20, 20, [](int, int) { return 0xFF00FF00u + 7; }));
+    for (const bool board : {true, false}) {
+        RunPlay(0, 6,
+                {{0,
+                  [board] {
+                      PlayLevel(1);
+                      boardOut = board ? 1 : 0;
+                      stage.sidePanelShown = 1;
+                      std::strcpy(stage.layers[10].imageName, "t\\a.png");
+                  }}},
+                ClickAt(2, 590, 440));
+        EXPECT_EQ(stage.viewMode, 1);
+        EXPECT_STREQ(stage.layers[10].imageName, board ? "pafu\\pafu_defo_02.png" : "t\\a.png");
+        EXPECT_EQ(stage.motionStopLevel, board ? 1 : 0);
+        boardOut = 0;
+    }
 }
