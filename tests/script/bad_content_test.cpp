@@ -11,13 +11,6 @@ std::string Report(const char* tag, int line) {
            "|エラー";
 }
 
-std::string Repeat(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; i++)
-        out += text;
-    return out;
-}
-
 } // namespace
 
 TEST_F(SceneTest, BadScriptsEndTheSceneWithAReport) {

@@ -11,13 +11,6 @@ std::string Sjis(const char* utf8) {
     return Utf8ToCp932(utf8);
 }
 
-std::string Repeat(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; i++)
-        out += text;
-    return out;
-}
-
 } // namespace
 
 TEST_F(SceneTest, PreprocessingDropsCommentsLineBreaksAndTabs) {

@@ -66,3 +66,11 @@ class SceneTest : public ::testing::Test {
     std::vector<HeadlessRecord> records;
     TempGameFolder folder;
 };
+
+// text written `times` times over.
+inline std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; i++)
+        out += text;
+    return out;
+}
