@@ -13,6 +13,7 @@
 
 #include "archive/pack.h"
 #include "folder.h"
+#include "frame/platform/files.h"
 #include "unpack.h"
 
 namespace {
@@ -64,17 +65,7 @@ void Measure(const PackItem& item, size_t* files) {
 }
 
 bool ReadWholeFile(const PackItem& item, std::vector<unsigned char>* bytes) {
-    FILE* f = std::fopen(item.source.c_str(), "rb");
-    if (!f)
-        return false;
-    bytes->clear();
-    unsigned char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes->insert(bytes->end(), buffer, buffer + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    return ReadDiskFile(item.source, bytes);
 }
 
 int Pack(const Arguments& args) {

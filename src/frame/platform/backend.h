@@ -76,7 +76,6 @@ extern int frameOpen;
 
 // Shared kit pieces that the backends call.
 void ResetDrawing();
-const uint32_t* FramePixels();
 void ReleaseAllImages();
 void ReleaseAllFonts();
 int OpenFontLibrary();

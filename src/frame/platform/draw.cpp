@@ -390,10 +390,6 @@ bool UseAvx2Kernels(bool use) {
     return had;
 }
 
-const uint32_t* FramePixels() {
-    return frame;
-}
-
 void ResetDrawing() {
     drawState = DrawState{0, 0, {255, 255, 255}};
     std::memset(frame, 0, sizeof frame);

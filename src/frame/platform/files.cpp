@@ -125,9 +125,11 @@ bool ReadContentFile(const char* path, std::vector<unsigned char>* out) {
             return ReadArchivedFile(archive, memberPath, out);
     }
     const std::string real = ResolvePlainPath(path);
-    if (real.empty())
-        return false;
-    FILE* f = std::fopen(real.c_str(), "rb");
+    return !real.empty() && ReadDiskFile(real, out);
+}
+
+bool ReadDiskFile(const std::string& path, std::vector<unsigned char>* out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return false;
     out->clear();

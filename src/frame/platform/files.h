@@ -23,6 +23,9 @@ std::string ResolvePlainPath(const char* path);
 // or UTF-8, in any letter case; empty when there is none.
 std::string FindFolderEntry(const std::string& dir, const std::string& name);
 
+// The whole content of a file on disk, by its real path; false when it cannot be read.
+bool ReadDiskFile(const std::string& path, std::vector<unsigned char>* out);
+
 // The whole content of a content file; false when it cannot be read. With the archive
 // lookup on, an archive covering the path is read instead of the plain file.
 bool ReadContentFile(const char* path, std::vector<unsigned char>* out);
