@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
+#include "chara/sprite_sets.h"
 #include "frame/media.h"
 #include "frame/platform/kit.h"
 #include "rules/follow_ups.h"
+#include "rules/parameter_table.h"
 #include "save/slots.h"
-#include "screens/blackboard.h"
 #include "script/stage.h"
 
 void EnterCommandView() {
@@ -36,6 +37,10 @@ void EnterCommandView() {
 void EnterRoomView() {
     ResetIdleMotion();
     idleDeadline = 0;
+    // Marks blinking in the status panel vanish with it.
+    statChangeTimer = 0;
+    for (int& mark : statChangeMarks)
+        mark = 0;
     stage.viewMode = 1;
     for (StageLayer& layer : stage.layers) {
         char path[1500];
