@@ -25,6 +25,7 @@ double freePagePulse = 1.0;
 double pointPagePulse = 1.0;
 int pendingPointCost = 0;
 int hintState = 16;
+char costText[16];
 
 namespace {
 
@@ -54,9 +55,6 @@ constexpr int PageSound = 14;
 // The highest command each level allows, levels 1 to 4; level 5 allows all.
 const int freeCommandLimits[4] = {10, 15, 20, 25};
 const int pointCommandLimits[4] = {34, 36, 38, 40};
-
-// The cost of the hovered point command, right-aligned in four characters.
-char costText[16];
 
 // One control of the panel: its hover rectangle [left, right) x [top, bottom), its
 // highlight picture and place, and the point its pulse swells about.
@@ -350,14 +348,14 @@ void DrawHintLine() {
         clickLines(420);
         break;
     case OutdoorsHint:
-        DrawText(
-            175, 380,
-            record && record->outdoors != 0 ? " \x95\x94\x89\xAE\x82\xC5\x82\xD3\x82\xC9\x82\xE1"
-                                              "\x82\xE0\x82\xB5\x82\xDC"
-                                              "\x82\xB7" //  部屋でふにゃもします
-                                            : " \x92\xEB\x82\xC5\x82\xD3\x82\xC9\x82\xE1\x82\xE0"
-                                              "\x82\xB5\x82\xDC\x82\xB7", //  庭でふにゃもします
-            black);
+        DrawText(175, 380,
+                 record && record->outdoors != 0
+                     ? " \x95\x94\x89\xAE\x82\xC5\x82\xD3\x82\xC9\x82\xE1"
+                       "\x82\xE0\x82\xB5\x82\xDC"
+                       "\x82\xB7" //  部屋でふにゃもします
+                     : " \x92\xEB\x82\xC5\x82\xD3\x82\xC9\x82\xE1\x82\xE0"
+                       "\x82\xB5\x82\xDC\x82\xB7", //  庭でふにゃもします
+                 black);
         break;
     case SleepHint:
         DrawText(

@@ -17,6 +17,10 @@ extern double pointPagePulse;
 // Points the chosen command will cost once its scene ends.
 extern int pendingPointCost;
 
+// The cost of the last hovered point command, right-aligned in four characters, as the
+// hint line shows it.
+extern char costText[16];
+
 // Which hint the side panel's hint line shows this frame; 16 is the description box.
 extern int hintState;
 
