@@ -79,6 +79,11 @@ int PartAt(const Body& body, const StageLayer& anchor) {
     return 0;
 }
 
+// The host's kind as its record holds it; kind 0 while no slot is chosen.
+int HostKind() {
+    return currentSlot >= 0 && currentSlot < SlotCount ? slotRecords[currentSlot].kind : 0;
+}
+
 bool KnownKind(int kind) {
     return kind >= 0 && kind <= 2;
 }
@@ -99,7 +104,7 @@ void GuestClickBonus() {
 
 void HitTestHostBody() {
     const int command = selectedCommand;
-    const int kind = CurrentKind();
+    const int kind = HostKind();
     if (command == 0 || !KnownKind(kind))
         return;
     const Body& body = hostBodies[kind];
@@ -135,7 +140,7 @@ void HitTestVisit() {
         return;
     }
     selectedCommand = 0;
-    const int kind = CurrentKind();
+    const int kind = HostKind();
     if (!KnownKind(kind) || !Inside(visitHostBoxes[kind], stage.layers[10]))
         return;
     if (!input.leftClick) {

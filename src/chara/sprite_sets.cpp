@@ -36,6 +36,11 @@ const RoomBackgrounds roomBackgrounds[3] = {
     {"PAMU\\bg\\bg01.jpg", "PAMU\\bg\\bg02.jpg", "PAMU\\bg\\bg04.jpg", "PAMU\\bg\\bg05.jpg"},
 };
 
+// The winged creature changes its pose with the board; no slot counts as kind 0.
+bool Winged() {
+    return currentSlot < 0 || currentSlot >= SlotCount || slotRecords[currentSlot].kind == 0;
+}
+
 void SetName(StageLayer& layer, const char* name) {
     std::snprintf(layer.imageName, sizeof layer.imageName, "%s", name);
 }
@@ -91,7 +96,7 @@ void LoadHostSpriteSet() {
 
 void TakeOutBlackboard() {
     // The board always comes from the room-view folder, whatever the view.
-    if (CurrentKind() == 0) {
+    if (Winged()) {
         ReplaceLayerImage(stage.layers[10], "pafu\\pafu_defo_02.png");
         ReplaceLayerImage(stage.layers[21], "common\\black_borad1.png");
     } else {
@@ -106,7 +111,7 @@ void PutAwayBlackboard() {
     FreeImage(board.image);
     board.image = 0;
     board.imageName[0] = 0;
-    if (CurrentKind() == 0)
+    if (Winged())
         ReplaceLayerImage(stage.layers[10], "pafu\\pafu_defo_01.png");
     PlaySoundEffect(4);
     boardOut = 0;

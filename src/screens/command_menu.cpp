@@ -96,6 +96,12 @@ CharacterRecord* Player() {
     return currentSlot >= 0 && currentSlot < SlotCount ? &slotRecords[currentSlot] : nullptr;
 }
 
+// The kind as the record holds it, which may be unknown; kind 0 while no slot is chosen.
+int PlayerKind() {
+    const CharacterRecord* record = Player();
+    return record ? record->kind : 0;
+}
+
 int PlayerLevel() {
     const CharacterRecord* record = Player();
     return record ? record->level : 0;
@@ -247,7 +253,7 @@ void DrawText(int x, int y, const char* text, int colour) {
 int CommandPointCost(int command) {
     if (command < 31 || command > 42)
         return 0;
-    const int kind = CurrentKind();
+    const int kind = PlayerKind();
     if (kind < 0 || kind > 2) {
         ShowMessageBox(1, "NP USE ERROR", ErrorCaption);
         ShowMessageBox(1, "NP USE ERROR 2", ErrorCaption);
@@ -289,7 +295,7 @@ void DrawCommandLabels() {
                 DrawTextWithFont(10 + 60 * (i / 5), 121 + 30 * (i % 5),
                                  freeCommands[command - 1].panelLabel, black, Font12, 0, 0);
         }
-    const int kind = CurrentKind();
+    const int kind = PlayerKind();
     if (pointCommandPage >= 0 && pointCommandPage <= 2 && kind >= 0 && kind <= 2)
         for (int row = 0; row < 4; row++) {
             const int command = 31 + 4 * pointCommandPage + row;
