@@ -5,11 +5,14 @@
 #include <string>
 
 #include "frame/frame_state.h"
+#include "frame/media.h"
+#include "frame/options_menu.h"
 #include "frame/platform/sjis.h"
 #include "json.h"
 #include "rules/event_table.h"
 #include "rules/follow_ups.h"
 #include "rules/parameter_table.h"
+#include "save/settings.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
 #include "script/interpreter.h"
@@ -188,6 +191,11 @@ bool WriteStateDump(const std::string& path) {
                                  .Num("mouseX", input.mouseX)
                                  .Num("mouseY", input.mouseY)
                                  .Num("fpsShown", frameState.fpsShown)
+                                 .Num("optionsOpen", optionsOpen)
+                                 .Num("soundEffectsOff", soundEffectsOff)
+                                 .Num("musicOff", musicOff)
+                                 .Num("SoundEffectVolume", SoundEffectVolume)
+                                 .Num("MusicVolume", MusicVolume)
                                  .Done();
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f)
