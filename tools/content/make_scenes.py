@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """make_scenes: writes the sample game's scene scripts and tables from compact sources.
 
-    make_scenes.py SOURCE_DIR KEMU_DIR
+    make_scenes.py [--check] SOURCE_DIR KEMU_DIR
 
 Every *.txt file of SOURCE_DIR (content/scenes) is read in name order. Each holds scene
 blocks; one block becomes the file ev_N.txt of each creature it is written for, its event
 table rows and its parameter row. The tables par/ev_*.csv and par/par_*.csv are written
 whole; scene files of numbers not described here (the title and tutorial scenes) are left
-alone. Output is UTF-8; the build converts it to Shift-JIS.
+alone. Output is UTF-8; the build converts it to Shift-JIS. With --check nothing is
+written: the run fails when a file differs from what the sources give.
 
 A block:
 
@@ -611,10 +612,14 @@ class Writer:
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.stderr.write("usage: make_scenes.py SOURCE_DIR KEMU_DIR\n")
+    args = sys.argv[1:]
+    check = args[:1] == ["--check"]
+    if check:
+        args = args[1:]
+    if len(args) != 2:
+        sys.stderr.write("usage: make_scenes.py [--check] SOURCE_DIR KEMU_DIR\n")
         return 2
-    source, kemu = sys.argv[1], sys.argv[2]
+    source, kemu = args
     order = [0]
     scenes = []
     try:
@@ -638,16 +643,45 @@ def main():
     except SourceError as e:
         sys.stderr.write(f"{e}\n")
         return 1
+    stale = 0
+    for path in leftovers(kemu, outputs):
+        if check:
+            sys.stderr.write(f"{path}: no longer has a source; run make_scenes.py\n")
+            stale += 1
+        else:
+            os.remove(path)
     for path, text in outputs.items():
-        os.makedirs(os.path.dirname(path), exist_ok=True)
         old = None
         if os.path.exists(path):
             with open(path, encoding="utf-8") as f:
                 old = f.read()
-        if old != text:
-            with open(path, "w", encoding="utf-8", newline="\n") as f:
-                f.write(text)
-    return 0
+        if old == text:
+            continue
+        if check:
+            sys.stderr.write(f"{path}: differs from its source; run make_scenes.py\n")
+            stale += 1
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+    return 1 if stale else 0
+
+
+def leftovers(kemu, outputs):
+    """Scene files this program wrote once (they start with its header) whose block is gone."""
+    found = []
+    for kind in KINDS:
+        folder = os.path.join(kemu, "event_" + FOLDER[kind])
+        if not os.path.isdir(folder):
+            continue
+        for name in sorted(os.listdir(folder)):
+            path = os.path.join(folder, name)
+            if path in outputs:
+                continue
+            with open(path, encoding="utf-8", errors="replace") as f:
+                if f.readline().startswith("// scene "):
+                    found.append(path)
+    return found
 
 
 def event_table(scenes, kind):
