@@ -25,6 +25,7 @@ class ReplayTest : public ::testing::Test {
   protected:
     void SetUp() override {
         WriteFile("game/save/.keep", {});
+        WriteRuleTables("game/");
         WriteFile("game/PAMU/bgm/bgm_3.mp3", MakeMp3(5000));
         WriteFile("game/PAMU/se/se_5.wav", MakeWav(100));
         WriteFile("game/PAMU/others/black_back.png",

@@ -174,3 +174,15 @@ HeadlessInput Key(int frame, int code, bool down) {
 HeadlessInput Focus(int frame, bool on) {
     return HeadlessInput{frame, HeadlessInputType::Focus, 0, 0, on ? 1 : 0, ""};
 }
+
+void WriteRuleTables(const std::string& prefix, const std::string& parameterRows,
+                     const std::string& eventRows) {
+    for (const char* kind : {"pafu", "popuru", "nuiru"}) {
+        WriteTextFile(prefix + "KEMU/par/par_" + kind + ".csv",
+                      "scene,hp,points,black,white,hidden,alignment,\n-,,,,,,,\n" + parameterRows);
+        WriteTextFile(prefix + "KEMU/par/ev_" + kind + ".csv",
+                      "scene,command,level,,black,,white,,hidden,,alignment,,weight,,,,,\n"
+                      "-,,,,,,,,,,,,,,,,,\n" +
+                          eventRows);
+    }
+}

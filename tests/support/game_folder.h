@@ -27,6 +27,10 @@ class TempGameFolder {
 // Writes bytes to a path below the working directory, making its folders ('/' separated).
 void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);
 void WriteTextFile(const std::string& path, const std::string& text);
+// The parameter and event tables of all three kinds below prefix (a game folder, "" for
+// the working directory): two header lines, then the given rows.
+void WriteRuleTables(const std::string& prefix = "", const std::string& parameterRows = "",
+                     const std::string& eventRows = "");
 // The whole content of a file, empty when it cannot be read.
 std::string ReadFileText(const std::string& path);
 
