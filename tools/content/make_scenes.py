@@ -313,7 +313,7 @@ class Writer:
         self.emit("@@ba_np")
         self.text_rows(rows, "@@ba_nl")
         chars = sum(len(r) for r in rows)
-        self.emit(f"@@wa {min(150, 45 + 4 * chars)};")
+        self.emit(f"@@wa {min(120, 30 + 3 * chars)};")
 
     def tell(self, text, where):
         if self.scene.view != "command":
@@ -327,7 +327,7 @@ class Writer:
         self.emit("@@np")
         self.text_rows(rows, "@@nl")
         chars = sum(len(r) for r in rows)
-        self.emit(f"@@wa {min(180, 40 + 3 * chars)};")
+        self.emit(f"@@wa {min(130, 30 + 2 * chars)};")
 
     def host_picture(self, mood):
         if mood not in MOODS:
@@ -485,10 +485,29 @@ class Writer:
             self.emit(f"@@ch_load_{PROP_LAYER} ;")
             self.prop = False
 
-    def beat(self, where, line):
+    def beat(self, where, line, in_branch=False):
         verb, _, rest = line.partition(" ")
         rest = rest.strip()
         view = self.scene.view
+        if "||" in rest and verb in ("say", "think", "shout", "gsay", "tell"):
+            # Two ways to say it, by chance, so that a scene seen again reads a little new.
+            if in_branch:
+                raise SourceError(f"{where}: no || inside a branch (blocks of one kind cannot nest)")
+            first, second = (part.strip() for part in rest.split("||", 1))
+            before = self.state()
+            self.emit("@@rand 50;")
+            ends = []
+            for opening, text, closing in (("@@true_s", first, "@@true_e"), ("@@false_s", second, "@@false_e")):
+                self.set_state(before)
+                self.emit(opening)
+                self.forget_routing()
+                self.beat(where, f"{verb} {text}")
+                self.emit(closing)
+                ends.append(self.state())
+            if ends[0] != ends[1]:
+                raise SourceError(f"{where}: both ways of saying it must leave the balloons alike")
+            self.forget_routing()
+            return
         if verb == "say":
             self.balloon(rest, "normal" if view == "room" else "small", False, where)
         elif verb in ("think", "shout"):
@@ -575,7 +594,7 @@ class Writer:
                     state_at_open = self.state()
                     self.forget_routing()
                 open_mark = mark
-            self.beat(where, body)
+            self.beat(where, body, bool(open_mark))
         if open_mark:
             self.check_branch_state(state_at_open, scene.where)
             self.emit(self.branch_close(open_mark))
@@ -584,6 +603,9 @@ class Writer:
 
     def state(self):
         return (self.host_balloon, self.guest_balloon, self.prop)
+
+    def set_state(self, state):
+        self.host_balloon, self.guest_balloon, self.prop = state
 
     def forget_routing(self):
         # Around a branch that may be skipped, the text routing and balloon picture are not
