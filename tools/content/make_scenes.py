@@ -96,13 +96,52 @@ def widen(text):
     return "".join(out)
 
 
+# A word that depends on the creature's sex, {BOY|GIRL}, stands in the text as a run of one
+# private-use character as long as its longer form, so that wrapping counts it right; the
+# rows then carry the script's sex test in its place.
+SEX_WORDS = []
+
+
 def expand(text, kind, where):
     def token(m):
         name = m.group(1)
         if name not in TOKENS:
             raise SourceError(f"{where}: unknown token {{{name}}}")
         return TOKENS[name][kind]
-    return re.sub(r"\{(\w+)\}", token, text)
+
+    def sex_word(m):
+        boy, girl = widen(m.group(1)), widen(m.group(2))
+        for ch in boy + girl:
+            check_character(ch, where)
+        SEX_WORDS.append((boy, girl))
+        return chr(0xE000 + len(SEX_WORDS) - 1) * max(len(boy), len(girl))
+
+    text = re.sub(r"\{(\w+)\}", token, text)
+    return re.sub(r"\{([^{}|]+)\|([^{}|]+)\}", sex_word, text)
+
+
+def check_character(ch, where):
+    try:
+        size = len(ch.encode("cp932"))
+    except UnicodeEncodeError:
+        raise SourceError(f"{where}: {ch!r} cannot be written in Shift-JIS")
+    if size != 2:
+        raise SourceError(f"{where}: {ch!r} is not a two-byte character")
+
+
+def with_sex_tests(row, where):
+    """A row with each sex-dependent word written as the script's two tests."""
+    out = []
+    for m in re.finditer(r"([\uE000-\uF8FF])\1*|[^\uE000-\uF8FF]+", row):
+        if m.group(1):
+            boy, girl = SEX_WORDS[ord(m.group(1)) - 0xE000]
+            if len(m.group(0)) != max(len(boy), len(girl)):
+                raise SourceError(f"{where}: a word for boy or girl is broken over two rows")
+            # The tests cover the text up to the next command; a no-op command ends it.
+            out.append(f"@@if_male{boy}@@if_female{girl}@@fdef")
+        else:
+            out.append(m.group(0))
+    return "".join(out)
 
 
 NO_LINE_START = set("、。！？」』）…ーっゃゅょぁぃぅぇぉ～♪")
@@ -133,12 +172,8 @@ def wrap(text, width, where):
             rows.append(row)
     for row in rows:
         for ch in row:
-            try:
-                size = len(ch.encode("cp932"))
-            except UnicodeEncodeError:
-                raise SourceError(f"{where}: {ch!r} cannot be written in Shift-JIS")
-            if size != 2:
-                raise SourceError(f"{where}: {ch!r} is not a two-byte character")
+            if not "\ue000" <= ch <= "\uf8ff":
+                check_character(ch, where)
     if len(rows) > ROWS:
         raise SourceError(f"{where}: {len(rows)} rows at {width} characters; at most {ROWS}")
     return rows
@@ -289,11 +324,11 @@ class Writer:
             self.emit("@@g_ba_flag")
             self.guest_balloon = shown
 
-    def text_rows(self, rows, newline):
+    def text_rows(self, rows, newline, where):
         for i, row in enumerate(rows):
             if i:
                 self.emit(newline)
-            self.emit(row)
+            self.emit(with_sex_tests(row, where))
 
     def balloon(self, text, image, guest, where):
         width = WIDTH[image]
@@ -311,7 +346,7 @@ class Writer:
             self.show_guest(False)
             self.show_host(True)
         self.emit("@@ba_np")
-        self.text_rows(rows, "@@ba_nl")
+        self.text_rows(rows, "@@ba_nl", where)
         chars = sum(len(r) for r in rows)
         self.emit(f"@@wa {min(120, 30 + 3 * chars)};")
 
@@ -325,7 +360,7 @@ class Writer:
         self.last_text = key
         self.route(False)
         self.emit("@@np")
-        self.text_rows(rows, "@@nl")
+        self.text_rows(rows, "@@nl", where)
         chars = sum(len(r) for r in rows)
         self.emit(f"@@wa {min(130, 30 + 2 * chars)};")
 
