@@ -17,17 +17,41 @@ A block:
     kinds 0                            only for these creatures (default 012)
     on 105 205 305 w=40 lv=2~5 white=0~9999 kw=100
                                        event rows: command ids (c5 for 105, 205 and 305),
-                                       ranges, base weight and
-                                       coefficients kb, kw, kh, ka (black, white, hidden,
-                                       alignment); region 3 ids only reach creature 0
-    par 0 5 0 8 1 20                   hp, points, black, white, hidden, alignment
-    mood happy                         beats, one a line (see BEATS)
+                                       ranges (lv, black, white, hidden, align), base
+                                       weight w and coefficients kb, kw, kh, ka; region 3
+                                       ids only reach creature 0
+    par 0 5 0 8 1 0                    hp, points, black, white, hidden, alignment
+    mood happy                         beats, one a line (below)
     say えへへ。/ ほめられた{e}。
 
+Beats:
+
+    say TEXT / think TEXT / shout TEXT  the creature speaks in its balloon (think and shout
+                                        change the balloon's shape in the room)
+    gsay TEXT                           the visiting guest speaks
+    tell TEXT                           the description box (command view only)
+    hide                                both balloons away
+    mood M / gmood M                    the creature's or the guest's picture: defo, happy,
+                                        laugh, angry, sad, cry, surprise, sleepy, sleep,
+                                        blush, eat
+    act A ...                           motions: hop, shake, shiver, sink, rise, back, near,
+                                        grow, shrink, squash, tilt, tiltback, turn, spin,
+                                        roll, flap, reset
+    prop P / noprop                     a mark, food or toy beside the creature's head
+    se N / bgm FILE / bg FILE           a sound effect, a tune, a background picture
+    wait N / click                      frames to wait; a wait for the player's click
+    ask QUESTION|LEFT|RIGHT             a two-way question; then L and R beats
+    rand N                              a chance of N in 100; then T and F beats
+    fade black out (in, white out, white in)
+    arrive / leave                      a visit's guest comes in from the left or goes
+    raw SCRIPT                          script commands as they are
+
 A beat may start with a creature filter (@0, @12: only for those creatures) and a branch
-mark: L or R (the answer of the last ask), T or F (the last rand). Text: ASCII is widened,
-a space is a phrase break where a line may wrap, "/" forces a new line, {token}s take the
-creature's words (TOKENS).
+mark: L or R (the answer of the last ask), T or F (the last rand). "say A || B" says A or B
+by chance. Text: ASCII is widened, a space is a phrase break where a line may wrap, "/"
+forces a new line, {token}s take the creature's words (TOKENS), {BOY|GIRL} follows the
+creature's sex. At its end a scene puts back what it changed: balloons, prop, picture,
+place.
 """
 
 import os
@@ -35,8 +59,9 @@ import re
 import sys
 
 KINDS = (0, 1, 2)
+# A creature's scene folder is event_NAME, its tables ev_NAME.csv and par_NAME.csv, its
+# pictures NAME/NAME_MOOD_01.png.
 FOLDER = {0: "pafu", 1: "popuru", 2: "nuiru"}
-TABLE = {0: "pafu", 1: "popuru", 2: "nuiru"}
 
 # The words that give each creature its voice.
 TOKENS = {
@@ -46,7 +71,6 @@ TOKENS = {
     "you": ("あなた", "きみ", "きみ"),
     "wiggle": ("はねを ぱたぱた させた", "もみあげを ゆらゆら させた", "ぼうしを ふるふる させた"),
     "tuft": ("はね", "もみあげ", "ぼうし"),
-    "hop": ("ふわりと うかんだ", "ぴょんと はねた", "ぽよんと はねた"),
 }
 
 # Host layers: the body on 10 and, for creature 0, the wings on 8 and 9.
@@ -695,8 +719,8 @@ def main():
             for s in scenes:
                 if kind in s.kinds:
                     outputs[os.path.join(folder, f"ev_{s.number}.txt")] = Writer(s, kind).write()
-            outputs[os.path.join(kemu, "par", f"ev_{TABLE[kind]}.csv")] = event_table(scenes, kind)
-            outputs[os.path.join(kemu, "par", f"par_{TABLE[kind]}.csv")] = parameter_table(scenes, kind)
+            outputs[os.path.join(kemu, "par", f"ev_{FOLDER[kind]}.csv")] = event_table(scenes, kind)
+            outputs[os.path.join(kemu, "par", f"par_{FOLDER[kind]}.csv")] = parameter_table(scenes, kind)
     except SourceError as e:
         sys.stderr.write(f"{e}\n")
         return 1

@@ -29,7 +29,21 @@ GUEST_PICTURES = {
     3: ((14, "hane\\hane_wing01"), (15, "hane\\hane_wing02"), (16, "hane\\hane_defo_01"),
         (17, "hane\\hane_halo_01"), (18, "hane\\hane_ribbon_01")),
 }
-FRAMES = 1500
+MOST_FRAMES = 1500
+
+
+def frames_for(path):
+    """Frames enough for a scene to end: its waits, one frame a character, a click's wait
+    for every click wait and question, a second for every fade, and a margin."""
+    with open(path, "rb") as f:
+        text = f.read()
+    text = re.sub(rb"//[^\n]*", b"", text)
+    waits = sum(int(n) for n in re.findall(rb"@@wa.(\d+);", text, re.IGNORECASE))
+    commands = re.sub(rb"@@[a-zA-Z_]+[0-9]*(.[^@]*?;)*", b"", text)
+    characters = len(commands.replace(b"\n", b"")) // 2
+    pauses = len(re.findall(rb"@@(pl|question)", text, re.IGNORECASE))
+    fades = len(re.findall(rb"@@(black|white)_(out|in)", text, re.IGNORECASE))
+    return min(MOST_FRAMES, waits + characters + 45 * pauses + 60 * fades + 200)
 
 
 def slot_file(kind, level):
@@ -74,11 +88,12 @@ def run(replay, scratch, kind, scene, shots):
         f.write(lead_in(kind, view, guest) + f"@@ec {scene};")
     inputs = os.path.join(scratch, "input.txt")
     with open(inputs, "w") as f:
-        for i, frame in enumerate(range(40, FRAMES, 40)):
+        for i, frame in enumerate(range(40, MOST_FRAMES, 40)):
             f.write(f"{frame} click {260 if i % 2 == 0 else 374} 275\n")
     trace = os.path.join(scratch, "trace.jsonl")
     args = [replay, "--dir", scratch, "--scene", str(LEAD_IN), "--slot", str(kind), "--view",
-            "command" if view == "command" else "room", "--frames", str(FRAMES), "--input", inputs,
+            "command" if view == "command" else "room", "--frames",
+            str(frames_for(os.path.join(kemu, f"ev_{scene}.txt"))), "--input", inputs,
             "--trace", trace]
     if shots:
         os.makedirs(os.path.join(scratch, "shots"), exist_ok=True)
