@@ -113,8 +113,7 @@ void RevealHiddenInterface() {
 void StartRoomMusic() {
     if (IsMusicPlaying())
         StopMusicFile();
-    PlayMusicFile("PAMU\\bgm\\bgm_3.mp3", 3);
-    SetMusicVolume(MusicVolume);
+    PlayRoomMusic();
 }
 
 void StartDayGreeting() {
