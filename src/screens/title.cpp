@@ -1,5 +1,6 @@
 #include "screens/title.h"
 
+#include "chara/sprite_sets.h"
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
@@ -40,9 +41,12 @@ bool SceneRunning() {
 }
 
 void SetUpTitle() {
+    freeCommandPage = 0;
+    pointCommandPage = 0;
     stage.viewMode = 1;
     ResetGuestValues();
     ResetShowToggles();
+    ClearLayerImages();
     ClearLayers();
     ResetBackground();
     ResetIdleMotion();
@@ -153,6 +157,8 @@ int LoadChosenSlot() {
     if (kind < 0 || kind > 2) {
         ShowMessageBox(1, "LOAD ERROR", ErrorCaption);
         frameState.endRequested = 1;
+    } else {
+        LoadHostSpriteSet();
     }
     sceneNumber = 915;
     return 1;
