@@ -2,6 +2,7 @@
 
 #include <png.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -185,4 +186,11 @@ void WriteRuleTables(const std::string& prefix, const std::string& parameterRows
                       "-,,,,,,,,,,,,,,,,,\n" +
                           eventRows);
     }
+}
+
+int RunReplay(const std::string& arguments) {
+    const std::string command =
+        std::string(FUNYAMO_REPLAY) + " " + arguments + " >replay.out 2>replay.err";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

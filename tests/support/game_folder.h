@@ -43,6 +43,10 @@ std::vector<unsigned char> MakeWav(int ms);
 // MP3 frames of about ms milliseconds (only the frame headers matter to the twin).
 std::vector<unsigned char> MakeMp3(int ms);
 
+// Runs funyamo-replay with the arguments in the working directory, its output in
+// replay.out and replay.err; returns its exit code.
+int RunReplay(const std::string& arguments);
+
 // Runs the whole game on the headless twin for at most frameLimit frames; returns the
 // exit code.
 int RunHeadlessGame(HeadlessConfig config, int frameLimit);
