@@ -149,3 +149,27 @@ TEST_F(GuestVisitTest, NoCallWhileTheBoardIsOut) {
     EXPECT_EQ(sceneNumber, 0);
     EXPECT_EQ(EffectFourCount(), 0);
 }
+
+TEST_F(GuestVisitTest, IdleScenesDuringAVisitAreTheGuests) {
+    std::string rows;
+    for (int id = 60; id <= 72; id++) {
+        rows += EventRow(id);
+        WriteTextFile("KEMU/event_pafu/ev_" + std::to_string(SceneBase + id) + ".txt",
+                      "@@wa 1;@@ee");
+    }
+    WriteRuleTables("", "", rows);
+    std::set<int> scenes;
+    std::map<int, std::function<void()>> setUps = {{0, [] {
+                                                        PlayLevel(5);
+                                                        stage.guestId = 3;
+                                                        stage.motionStopLevel = 1;
+                                                    }}};
+    // Two idle scenes at most 40 s apart: 2 × 2500 frames of 16 ms.
+    for (int f = 1; f < 5000; f++)
+        setUps[f] = [&scenes] {
+            if (sceneNumber != 0)
+                scenes.insert(sceneNumber);
+        };
+    RunPlayFrames(1, 5000, setUps, {}, false);
+    EXPECT_EQ(scenes, std::set<int>{SceneBase + IdleWithGuestBase + 3});
+}
