@@ -5,6 +5,7 @@
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "rules/follow_ups.h"
+#include "screens/blackboard.h"
 #include "screens/command_menu.h"
 #include "screens/main_screen.h"
 #include "script/interpreter.h"
@@ -35,6 +36,9 @@ void RunPlayFrame() {
     DrawMainScreen();
     RunFollowUps();
     CommandCancel();
+    const int q = stage.questionState;
+    if (!boardOverlayOpen && (q == 0 || q == QuitAskedByMenu) && epilogueState == 0)
+        OptionsMenu();
     // Going back to the title resumes it at its step 1.
     if (frameState.sceneState == 1)
         frameState.sceneStep = 1;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/options_menu.h"
@@ -71,6 +72,10 @@ void DrawCircleButtons() {
         }
     }
     switch (pressed) {
+    case 1:
+        if (stage.guestId == 0)
+            boardOut ? PutAwayBlackboard() : TakeOutBlackboard();
+        break;
     case 2:
         if (stage.guestId == 0) {
             stage.motionStopLevel = stage.motionStopLevel == 0 ? 1 : 0;

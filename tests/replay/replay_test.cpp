@@ -82,7 +82,8 @@ TEST_F(ReplayTest, ScenePreviewStartsInPlayAndSavesTheSlotAtTheEnd) {
     const std::string state = ReadFileText("s.json");
     for (const char* expected :
          {"\"sceneState\":3", "\"sceneNumber\":120", "\"currentSlot\":2", "\"viewMode\":0",
-          "{\"x\":400,\"y\":270,", "{\"level\":3,\"hp\":50,"})
+          "{\"x\":400,\"y\":270,", "{\"level\":3,\"hp\":50,",
+          "\"freeCommandPage\":0,\"pointCommandPage\":0,\"hintState\":16"})
         EXPECT_NE(state.find(expected), std::string::npos) << expected;
     const std::string trace = ReadFileText("t.jsonl");
     EXPECT_EQ(trace.find("{\"frame\":0,\"event\":\"music\",\"path\":\"PAMU\\\\bgm\\\\bgm_3.mp3\"}"),

@@ -6,11 +6,14 @@
 
 #include "chara/idle_motion.h"
 #include "frame/frame_state.h"
+#include "frame/media.h"
+#include "frame/options_menu.h"
 #include "frame/platform/sjis.h"
 #include "json.h"
 #include "rules/event_table.h"
 #include "rules/follow_ups.h"
 #include "rules/parameter_table.h"
+#include "save/settings.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
 #include "script/interpreter.h"
@@ -100,6 +103,10 @@ template <typename T, typename F> std::string Array(const T* items, int count, F
     return out + "]";
 }
 
+std::string Numbers(const int* values, int count) {
+    return Array(values, count, [](int value) { return std::to_string(value); });
+}
+
 std::string Motion() {
     return Object()
         .Num("hostMotionCountdown", hostMotionCountdown)
@@ -118,10 +125,6 @@ std::string Motion() {
         .Num("extraGuestCountdown", extraGuestCountdown)
         .Num("extraGuestBobOffset", extraGuestBobOffset)
         .Done();
-}
-
-std::string Numbers(const int* values, int count) {
-    return Array(values, count, [](int value) { return std::to_string(value); });
 }
 
 // A fixed text field as a string, even when it lacks its ending zero.
@@ -159,6 +162,9 @@ bool WriteStateDump(const std::string& path) {
                                  .Add("statChangeMarks", Numbers(statChangeMarks, 7))
                                  .Num("statChangeTimer", statChangeTimer)
                                  .Num("epilogueState", epilogueState)
+                                 .Num("freeCommandPage", freeCommandPage)
+                                 .Num("pointCommandPage", pointCommandPage)
+                                 .Num("hintState", hintState)
                                  .Num("endRequested", frameState.endRequested)
                                  .Num("brightness", s.brightness)
                                  .Num("blackFadeOn", s.blackFadeOn)
@@ -207,6 +213,11 @@ bool WriteStateDump(const std::string& path) {
                                  .Num("mouseX", input.mouseX)
                                  .Num("mouseY", input.mouseY)
                                  .Num("fpsShown", frameState.fpsShown)
+                                 .Num("optionsOpen", optionsOpen)
+                                 .Num("soundEffectsOff", soundEffectsOff)
+                                 .Num("musicOff", musicOff)
+                                 .Num("SoundEffectVolume", SoundEffectVolume)
+                                 .Num("MusicVolume", MusicVolume)
                                  .Done();
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f)
