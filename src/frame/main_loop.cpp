@@ -7,6 +7,8 @@
 #include "frame/observer.h"
 #include "frame/platform/kit.h"
 #include "rules/event_table.h"
+#include "rules/follow_ups.h"
+#include "rules/parameter_table.h"
 #include "save/settings.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
@@ -37,6 +39,8 @@ void StartUp() {
     hoverTag = hoverLeft = hoverRight = hoverTop = hoverBottom = 0;
     selectedCommand = 0;
     InitInterpreter();
+    InitFollowUps();
+    InitParameterTable();
 
     SetScreenMode(640, 480, 16, 60);
     ChangeWindowMode(1);
@@ -63,6 +67,8 @@ void SetUpMedia() {
     LoadInterfaceImages();
     currentSlot = -1;
     commandId = -1;
+    LoadEventTable();
+    LoadParameterTable();
     SetNoteEntryColours();
 
     // Without the settings file this is a first run, which starts with the launch notice.
@@ -213,6 +219,8 @@ void EnterPlay(const PlayStart& start) {
     if (start.slot >= 0 && start.slot < SlotCount) {
         ReadAllSlots();
         currentSlot = start.slot;
+        LoadEventTable();
+        LoadParameterTable();
     }
     frameState.sceneState = 3;
     frameState.sceneStep = 0;

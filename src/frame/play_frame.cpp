@@ -3,6 +3,7 @@
 #include "frame/media.h"
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
+#include "rules/follow_ups.h"
 #include "screens/command_menu.h"
 #include "screens/main_screen.h"
 #include "script/interpreter.h"
@@ -28,6 +29,7 @@ void RunPlayFrame() {
     if (!optionsOpen && stage.questionPending != 1)
         RunSceneFrame();
     DrawMainScreen();
+    RunFollowUps();
     CommandCancel();
     // Going back to the title resumes it at its step 1.
     if (frameState.sceneState == 1)

@@ -1,3 +1,210 @@
 #include "rules/follow_ups.h"
 
+#include "chara/sprite_sets.h"
+#include "frame/error_texts.h"
+#include "frame/frame_state.h"
+#include "frame/platform/kit.h"
+#include "rules/event_table.h"
+#include "rules/parameter_table.h"
+#include "save/slots.h"
+#include "screens/command_menu.h"
+#include "script/interpreter.h"
+#include "script/stage.h"
+
+int epilogueState = 0;
+int levelUpKind = 0;
+int statSnapshot[7];
 int idleDeadline = 0;
+
+namespace {
+
+// The room's background for where the creature is: the garden outdoors, the room inside.
+void LoadPlaceBackground() {
+    if (stage.bgImage != 0)
+        FreeImage(stage.bgImage);
+    const bool outdoors =
+        currentSlot >= 0 && currentSlot < SlotCount && slotRecords[currentSlot].outdoors == 1;
+    stage.bgImage = LoadImageFile(outdoors ? "PAMU\\bg\\bg04.jpg" : "PAMU\\bg\\bg01.jpg");
+}
+
+void RestoreSnapshot() {
+    CharacterRecord& r = slotRecords[currentSlot];
+    int* fields[7] = {&r.level,      &r.hp,           &r.points,   &r.blackMarks,
+                      &r.whiteMarks, &r.hiddenPoints, &r.alignment};
+    for (int j = 0; j < 7; j++)
+        *fields[j] = statSnapshot[j];
+    WriteCurrentSlot();
+}
+
+void EpilogueStep() {
+    if (epilogueState == 0 || sceneNumber != 0)
+        return;
+    switch (epilogueState) {
+    case 1:
+        sceneNumber = ContinueEpilogueScene;
+        epilogueState = 3;
+        break;
+    case 2:
+        sceneNumber = FarewellEpilogueScene;
+        epilogueState = 4;
+        break;
+    case 3:
+        if (frameState.sceneState >= 3)
+            WriteCurrentSlot();
+        LoadPlaceBackground();
+        epilogueState = 0;
+        break;
+    case 4:
+        StopMusicFile();
+        stage.guestLeaving = 0;
+        frameState.sceneState = 1;
+        epilogueState = 0;
+        break;
+    default:
+        epilogueState = 0;
+        break;
+    }
+}
+
+// Brings the creature back from the command view once scene 982 has ended there.
+void ReturnFromLevelChange() {
+    ResetIdleMotion();
+    idleDeadline = 0;
+    statChangeTimer = 0;
+    for (int& mark : statChangeMarks)
+        mark = 0;
+    stage.viewMode = 1;
+    ReloadLayerImages("PAMU\\ch\\");
+    ClearLayerImage(stage.layers[21]);
+    stage.bgScale = 1.0;
+    stage.motionStopLevel = 1;
+    ResetRoomLayout();
+    stage.sidePanelShown = 0;
+}
+
+void LevelUpStep() {
+    if (levelUpKind == 0 || sceneNumber != 0 || stage.viewMode != 0)
+        return;
+    ReturnFromLevelChange();
+    const bool slotChosen = currentSlot >= 0 && currentSlot < SlotCount;
+    switch (levelUpKind) {
+    case 2:
+        LoadPlaceBackground();
+        sceneNumber = LevelReachedScene + 2;
+        break;
+    case 3:
+    case 4:
+        sceneNumber = LevelReachedScene + levelUpKind;
+        break;
+    case 5:
+        if (slotChosen &&
+            (slotRecords[currentSlot].whiteMarks - slotRecords[currentSlot].blackMarks > 0 ||
+             slotRecords[currentSlot].points > 100)) {
+            sceneNumber = GoodOutcomeScene;
+            epilogueState = 1;
+        } else {
+            if (slotChosen)
+                RestoreSnapshot();
+            sceneNumber = BadOutcomeScene;
+            epilogueState = 2;
+        }
+        break;
+    case 10:
+        if (slotChosen)
+            RestoreSnapshot();
+        sceneNumber = ExhaustedScene;
+        epilogueState = 2;
+        break;
+    default:
+        ShowMessageBox(0, "level up error", ErrorCaption);
+        break;
+    }
+    levelUpKind = 0;
+}
+
+void ArmIdleTimer() {
+    const unsigned deadline =
+        static_cast<unsigned>(GetTickMs()) + 20000u + static_cast<unsigned>(RandomUpTo(20000));
+    idleDeadline = static_cast<int>(deadline & 0x7FFFFFFF);
+}
+
+// "Now is past the deadline" on the wrapping counter: a deadline set just before the wrap
+// still expires on time, and one not yet reached is at most 40 s ahead.
+bool IdleTimerExpired() {
+    const int passed = TickDifference(GetTickMs(), idleDeadline);
+    return passed > 0 && passed < 0x40000000;
+}
+
+// The hour's idle command id: mornings, forenoons, afternoons, evenings, nights, small hours.
+int HourIdleId() {
+    DateTime now{};
+    GetLocalDateTime(&now);
+    struct HourRange {
+        int first, last, id;
+    };
+    static const HourRange hours[6] = {
+        {6, 9, 62}, {10, 13, 63}, {14, 16, 64}, {17, 20, 65}, {21, 23, 66}, {0, 5, 67},
+    };
+    for (const HourRange& h : hours)
+        if (now.hour >= h.first && now.hour <= h.last)
+            return h.id;
+    ShowMessageBox(0, "time error", ErrorCaption);
+    return 67;
+}
+
+void RoomIdleTimer() {
+    if (idleDeadline == 0 || boardOut == 1) {
+        ArmIdleTimer();
+        return;
+    }
+    if (!IdleTimerExpired())
+        return;
+    const int r = RandomUpTo(100);
+    if (r % 2 == 1)
+        commandId = IdleRandomOddId;
+    else if (r < 50)
+        commandId = IdleRandomEvenId;
+    else
+        commandId = HourIdleId();
+    idleDeadline = 0;
+}
+
+void ChooserStep() {
+    if (frameState.sceneState < 3 || sceneNumber != 0)
+        return;
+    if (stage.viewMode == 0) {
+    } else if (stage.guestId != 0) {
+        if (commandId == -1) {
+            if (idleDeadline == 0) {
+                ArmIdleTimer();
+            } else if (IdleTimerExpired()) {
+                commandId = stage.guestId + IdleWithGuestBase;
+                idleDeadline = 0;
+            }
+        }
+    } else {
+        RoomIdleTimer();
+    }
+    if (commandId != -1) {
+        pendingPointCost = 0;
+        selectedCommand = 0;
+        ChooseScene();
+        commandId = -1;
+    }
+}
+
+} // namespace
+
+void InitFollowUps() {
+    epilogueState = 0;
+    levelUpKind = 0;
+    for (int& value : statSnapshot)
+        value = 0;
+    idleDeadline = 0;
+}
+
+void RunFollowUps() {
+    EpilogueStep();
+    LevelUpStep();
+    ChooserStep();
+}

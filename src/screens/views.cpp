@@ -37,19 +37,11 @@ void EnterCommandView() {
 void EnterRoomView() {
     ResetIdleMotion();
     idleDeadline = 0;
-    // Marks blinking in the status panel vanish with it.
     statChangeTimer = 0;
     for (int& mark : statChangeMarks)
         mark = 0;
     stage.viewMode = 1;
-    for (StageLayer& layer : stage.layers) {
-        char path[1500];
-        std::snprintf(path, sizeof path, "PAMU\\ch\\%.*s", static_cast<int>(sizeof layer.imageName),
-                      layer.imageName);
-        if (layer.image != 0)
-            FreeImage(layer.image);
-        layer.image = LoadImageFile(path);
-    }
+    ReloadLayerImages("PAMU\\ch\\");
     if (boardOut && CurrentKind() == 0) {
         StageLayer& body = stage.layers[10];
         if (body.image != 0)

@@ -99,3 +99,9 @@ void ResetIdleMotion();
 void ClearTextGrid(TextCell grid[TextRows][TextColumns], int* row, int* column);
 // The per-frame step while a scene runs: velocities, then layer fades.
 void AdvanceStage();
+
+// Releases a layer's picture and forgets its name.
+void ClearLayerImage(StageLayer& layer);
+// Loads every layer's picture again from folder followed by the layer's image name, the old
+// picture released first.
+void ReloadLayerImages(const char* folder);

@@ -1,6 +1,7 @@
 // The text and pacing commands: lines and pages, the click wait, the end of a scene, waits,
 // chains, the text style and where text goes.
 #include "frame/frame_state.h"
+#include "rules/parameter_table.h"
 #include "script/commands.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
@@ -45,6 +46,9 @@ void EndOfScene(int) {
     commandPass.clearBalloon = 1;
     commandPass.clearDescription = 1;
     EndScene();
+    // A scene ended in the command view during play changes the creature.
+    if (frameState.sceneState >= 3 && stage.viewMode == 0)
+        ApplyParameterRow();
 }
 
 void Wait(int) {

@@ -14,6 +14,7 @@ fail() {
 
 mkdir -p "$work/plain/KEMU/event_pafu" "$work/plain/save" "$work/packed/save"
 cp -r "$game/PAMU" "$work/plain/"
+cp -r "$game/KEMU/par" "$work/plain/KEMU/"
 printf '%s' '@@bg_load bg01.jpg;@@ch_flag@@co_flag@@de_flag@@ch_load_08 pafu\pafu_defo_wing01.png;@@ch_load_09 pafu\pafu_defo_wing02.png;@@ch_load_10 pafu\pafu_happy_01.png;@@bgm_ch bgm_4.mp3;@@se_b 17;ABCDEFGH@@wa 40;@@ba_load ba01.png;@@ba_flagabcd@@wa 40;@@ee' \
     >"$work/plain/KEMU/event_pafu/ev_1.txt"
 "$pack" pack "$work/plain/PAMU" -o "$work/packed/PAMU.PKX" 2>/dev/null || fail "packing PAMU"

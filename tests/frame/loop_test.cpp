@@ -23,6 +23,8 @@ struct FrameSample {
 // Runs the game with test screens and keeps what each presented frame saw.
 class LoopTest : public ::testing::Test {
   protected:
+    LoopTest() { WriteRuleTables(); }
+
     void TearDown() override { screenSteps = ScreenSteps{nullptr, nullptr, nullptr}; }
 
     std::vector<FrameSample> Run(std::vector<HeadlessInput> events, int frames) {
@@ -103,6 +105,7 @@ TEST_F(LoopTest, DoubleClickUnder400Ms) {
     };
     for (const Case& c : {Case{31, true}, Case{32, false}}) {
         TempGameFolder fresh;
+        WriteRuleTables();
         WriteSettingsFile(0, 0);
         slowFrame = 20;
         slowFrameMs = c.stretchedMs;
@@ -182,6 +185,7 @@ TEST_F(LoopTest, SettingsFileSelectsTheFirstScreenAndVolumes) {
     };
     for (const Case& c : cases) {
         TempGameFolder fresh;
+        WriteRuleTables();
         if (c.present)
             WriteSettingsFile(c.soundEffectsOff, c.musicOff);
         const auto samples = Run({}, 1);

@@ -13,18 +13,11 @@
 
 namespace {
 
-// Runs funyamo-replay in the current folder; returns its exit code.
-int Replay(const std::string& arguments) {
-    const std::string command =
-        std::string(FUNYAMO_REPLAY) + " " + arguments + " >replay.out 2>replay.err";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class ReplayTest : public ::testing::Test {
   protected:
     void SetUp() override {
         WriteFile("game/save/.keep", {});
+        WriteRuleTables("game/");
         WriteFile("game/PAMU/bgm/bgm_3.mp3", MakeMp3(5000));
         WriteFile("game/PAMU/se/se_5.wav", MakeWav(100));
         WriteFile("game/PAMU/others/black_back.png",
@@ -41,9 +34,9 @@ TEST_F(ReplayTest, SameOptionsGiveIdenticalRuns) {
                             "8 click 100 120\n20 rclick 5 6\n30 focus off\n31 focus on\n");
     for (const char* run : {"a", "b"}) {
         const std::string r = run;
-        ASSERT_EQ(Replay("--dir game --frames 40 --input in.txt --seed 9 --trace " + r +
-                         ".jsonl --state " + r + ".json --shot 10:" + r + "10.png --shot 39:" + r +
-                         "39.png"),
+        ASSERT_EQ(RunReplay("--dir game --frames 40 --input in.txt --seed 9 --trace " + r +
+                            ".jsonl --state " + r + ".json --shot 10:" + r +
+                            "10.png --shot 39:" + r + "39.png"),
                   0)
             << ReadFileText("replay.err");
     }
@@ -61,12 +54,12 @@ TEST_F(ReplayTest, SameOptionsGiveIdenticalRuns) {
 
 TEST_F(ReplayTest, MalformedInputNamesItsLine) {
     WriteTextFile("in.txt", "1 move 3 4\n\n2 press middle\n");
-    EXPECT_EQ(Replay("--dir game --input in.txt"), 2);
+    EXPECT_EQ(RunReplay("--dir game --input in.txt"), 2);
     EXPECT_NE(ReadFileText("replay.err").find("line 3"), std::string::npos)
         << ReadFileText("replay.err");
-    EXPECT_EQ(Replay("--frames x"), 2);
-    EXPECT_EQ(Replay("--bogus 1"), 2);
-    EXPECT_EQ(Replay("--help"), 0);
+    EXPECT_EQ(RunReplay("--frames x"), 2);
+    EXPECT_EQ(RunReplay("--bogus 1"), 2);
+    EXPECT_EQ(RunReplay("--help"), 0);
     const std::string help = ReadFileText("replay.out");
     for (const char* option :
          {"--dir", "--frames", "--input", "--seed", "--now", "--scene", "--slot", "--view",
@@ -82,8 +75,8 @@ TEST_F(ReplayTest, ScenePreviewStartsInPlayAndSavesTheSlotAtTheEnd) {
     slot[32] = 50; // hp
     WriteFile("game/save/save_2.dat", slot);
     WriteTextFile("game/KEMU/event_popuru/ev_120.txt", "@@wa 100;@@ee");
-    ASSERT_EQ(Replay("--dir game --frames 5 --scene 120 --slot 2 --view command --now "
-                     "\"2027-03-04 05:06:07\" --trace t.jsonl --state s.json"),
+    ASSERT_EQ(RunReplay("--dir game --frames 5 --scene 120 --slot 2 --view command --now "
+                        "\"2027-03-04 05:06:07\" --trace t.jsonl --state s.json"),
               0)
         << ReadFileText("replay.err");
     const std::string state = ReadFileText("s.json");
@@ -111,7 +104,7 @@ TEST_F(ReplayTest, ScenePreviewStartsInPlayAndSavesTheSlotAtTheEnd) {
 
 TEST_F(ReplayTest, QuittingFromTheTitleSavesNothing) {
     WriteFile("game/system.dat", std::vector<unsigned char>(1334, 0));
-    ASSERT_EQ(Replay("--dir game --frames 5 --trace t.jsonl --state s.json"), 0);
+    ASSERT_EQ(RunReplay("--dir game --frames 5 --trace t.jsonl --state s.json"), 0);
     EXPECT_EQ(ReadFileText("t.jsonl").find("save"), std::string::npos);
     EXPECT_NE(ReadFileText("s.json").find("\"sceneState\":1"), std::string::npos);
 }
@@ -119,7 +112,7 @@ TEST_F(ReplayTest, QuittingFromTheTitleSavesNothing) {
 TEST_F(ReplayTest, MissingSaveFolderIsReportedAndEndsTheProgram) {
     std::remove("game/save/.keep");
     std::remove("game/save");
-    ASSERT_EQ(Replay("--dir game --frames 50 --scene 1 --slot 0 --trace t.jsonl"), 0);
+    ASSERT_EQ(RunReplay("--dir game --frames 50 --scene 1 --slot 0 --trace t.jsonl"), 0);
     const std::string trace = ReadFileText("t.jsonl");
     EXPECT_NE(trace.find("\"event\":\"message\",\"text\":\"saveフォルダがありません\","
                          "\"caption\":\"エラー\""),
@@ -143,9 +136,10 @@ TEST_F(ReplayTest, ClickedAnswerSelectsItsBlock) {
          {Case{300, 280, "LL", "\"answer\":1"}, Case{400, 280, "RR", "\"answer\":2"}}) {
         WriteTextFile("in.txt",
                       "10 click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n");
-        ASSERT_EQ(Replay("--dir game --frames 30 --scene 1 --input in.txt --state s.json --trace "
-                         "t.jsonl --shot 5:question.png"),
-                  0)
+        ASSERT_EQ(
+            RunReplay("--dir game --frames 30 --scene 1 --input in.txt --state s.json --trace "
+                      "t.jsonl --shot 5:question.png"),
+            0)
             << ReadFileText("replay.err");
         const std::string state = ReadFileText("s.json");
         EXPECT_NE(state.find(std::string("\"descriptionText\":[\"") + c.typed + "\""),

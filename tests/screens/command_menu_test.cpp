@@ -62,6 +62,7 @@ class CommandMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
         WriteFile("save/.keep", {});
+        WriteRuleTables();
         auto solid = [](int w, int h, uint32_t argb) {
             return MakePng(w, h, [argb](int, int) { return argb; });
         };

@@ -25,6 +25,7 @@ class MainControlsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         WriteFile("save/.keep", {});
+        WriteRuleTables();
         WriteFile("PAMU/se/se_4.wav", MakeWav(100));
         auto solid = [](int w, int h, uint32_t argb) {
             return MakePng(w, h, [argb](int, int) { return argb; });

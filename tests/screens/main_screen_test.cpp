@@ -21,6 +21,7 @@ class MainScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
         WriteFile("save/.keep", {});
+        WriteRuleTables();
         WriteFile("PAMU/t/red.bmp", MakeBmp(20, 20, [](int, int) { return Red; }));
         WriteFile("PAMU/t/blue.bmp", MakeBmp(20, 20, [](int, int) { return Blue; }));
         WriteFile("PAMU/t/white.bmp", MakeBmp(20, 20, [](int, int) { return White; }));

@@ -29,6 +29,7 @@ class PointerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         WriteFile("save/.keep", {});
+        WriteRuleTables();
         WriteFile("system.dat", std::vector<unsigned char>(1334, 0));
         WriteFile("PAMU/se/se_3.wav", MakeWav(50));
         WriteFile("PAMU/others/crsl_yubi.png", MakePng(8, 8, [](int, int) { return 0xFFFF0000u; }));
@@ -95,6 +96,7 @@ TEST_F(PointerTest, PointerPictureAndLabelByCommand) {
     for (const PointerCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "command " << c.command << " state " << c.sceneState);
         TempGameFolder fresh;
+        WriteRuleTables();
         SetUp();
         slotRecords[0].kind = c.kind;
         std::vector<uint32_t> labelArea;

@@ -18,6 +18,7 @@ class StatusPanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         WriteFile("save/.keep", {});
+        WriteRuleTables();
         // A white room, so that the black words and the marks' fading show.
         WriteFile("PAMU/bg/white.png", MakePng(640, 480, [](int, int) { return 0xFFFFFFFFu; }));
         WriteFile("PAMU/others/ic2.bmp", MakeBmp(8, 8, [](int, int) { return 0xFFFF0000u; }));

@@ -186,11 +186,12 @@ TEST_F(SceneTest, TextPastTheGridEndsTheSceneWithTheOverflowMessage) {
 
 TEST_F(SceneTest, EndOfSceneResetsTheStyleAndClearsTheText) {
     Script(5, "@@ba_wsAB@@fsize 3;@@fcolor 9;9;9;@@bg_px 7;@@fade_speed 5;@@mo_stop 0;@@ee");
+    WriteRuleTables("", "5,0,0,0,0,0,0,\n");
     Run(5, 3, SceneOptions{0, 0, 1, {}, nullptr});
     EXPECT_EQ(BalloonAt(0), "AB");
     const StageState& s = StageAt(1);
     EXPECT_EQ(frames[1].sceneNumber, 0);
-    EXPECT_EQ(frames[1].lastSceneNumber, 5);
+    EXPECT_EQ(frames[1].lastSceneNumber, 0) << "the scene's parameter row was applied";
     EXPECT_EQ(BalloonAt(1), "");
     EXPECT_EQ(s.textFontIndex, 1);
     EXPECT_EQ(s.textRed + s.textGreen + s.textBlue, 0);
@@ -222,6 +223,7 @@ TEST_F(SceneTest, ChainCarriesTheStageAndClearsTextOnlyBeforeACommand) {
 TEST_F(SceneTest, CommandViewReturnsToTheRoomViewAfterTenSeconds) {
     WriteFile("PAMU/ch/pafu/a.png", MakePng(2, 2, [](int, int) { return 0xFF00FF00u; }));
     Script(5, "@@ch_load_10 pafu\\a.png;@@ch_px_10 3;@@ee");
+    WriteRuleTables("", "5,0,0,0,0,0,0,\n");
     Run(5, 640, SceneOptions{0, 0, 1, {}, nullptr});
     ASSERT_EQ(frames[0].sceneNumber, 0);
     EXPECT_EQ(StageAt(0).layers[10].image, -1) << "no picture in the command view's folder";

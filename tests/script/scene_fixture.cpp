@@ -19,6 +19,7 @@ std::string Effect(const std::string& path) {
 
 SceneTest::SceneTest() {
     WriteFile("save/.keep", {});
+    WriteRuleTables();
     for (int i = 0; i < 30; i++)
         WriteFile("PAMU/se/se_" + std::to_string(i) + ".wav", MakeWav(100));
     WriteFile("PAMU/bgm/bgm_3.mp3", MakeMp3(2000));

@@ -2,6 +2,7 @@
 
 #include <png.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -173,4 +174,23 @@ HeadlessInput Key(int frame, int code, bool down) {
 
 HeadlessInput Focus(int frame, bool on) {
     return HeadlessInput{frame, HeadlessInputType::Focus, 0, 0, on ? 1 : 0, ""};
+}
+
+void WriteRuleTables(const std::string& prefix, const std::string& parameterRows,
+                     const std::string& eventRows) {
+    for (const char* kind : {"pafu", "popuru", "nuiru"}) {
+        WriteTextFile(prefix + "KEMU/par/par_" + kind + ".csv",
+                      "scene,hp,points,black,white,hidden,alignment,\n-,,,,,,,\n" + parameterRows);
+        WriteTextFile(prefix + "KEMU/par/ev_" + kind + ".csv",
+                      "scene,command,level,,black,,white,,hidden,,alignment,,weight,,,,,\n"
+                      "-,,,,,,,,,,,,,,,,,\n" +
+                          eventRows);
+    }
+}
+
+int RunReplay(const std::string& arguments) {
+    const std::string command =
+        std::string(FUNYAMO_REPLAY) + " " + arguments + " >replay.out 2>replay.err";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

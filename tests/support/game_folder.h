@@ -27,6 +27,10 @@ class TempGameFolder {
 // Writes bytes to a path below the working directory, making its folders ('/' separated).
 void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);
 void WriteTextFile(const std::string& path, const std::string& text);
+// The parameter and event tables of all three kinds below prefix (a game folder, "" for
+// the working directory): two header lines, then the given rows.
+void WriteRuleTables(const std::string& prefix = "", const std::string& parameterRows = "",
+                     const std::string& eventRows = "");
 // The whole content of a file, empty when it cannot be read.
 std::string ReadFileText(const std::string& path);
 
@@ -38,6 +42,10 @@ std::vector<unsigned char> MakePng(int width, int height, const PixelFn& pixel);
 std::vector<unsigned char> MakeWav(int ms);
 // MP3 frames of about ms milliseconds (only the frame headers matter to the twin).
 std::vector<unsigned char> MakeMp3(int ms);
+
+// Runs funyamo-replay with the arguments in the working directory, its output in
+// replay.out and replay.err; returns its exit code.
+int RunReplay(const std::string& arguments);
 
 // Runs the whole game on the headless twin for at most frameLimit frames; returns the
 // exit code.

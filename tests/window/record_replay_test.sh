@@ -19,7 +19,10 @@ fail() {
 
 source "$(dirname "$0")/xvfb.sh"
 
-mkdir -p "$work/game/save"
+mkdir -p "$work/game/save" "$work/game/KEMU/par"
+# The game starts only with the tables of the first kind; empty ones will do.
+printf 'scene,hp,points,black,white,hidden,alignment,\n-\n' >"$work/game/KEMU/par/par_pafu.csv"
+printf 'scene,command,level,black,white,hidden,alignment,weight\n-\n' >"$work/game/KEMU/par/ev_pafu.csv"
 frames=300
 "$replay" --window --dir "$work/game" --frames $frames --record "$work/session.txt" \
     --state "$work/window.json" &

@@ -8,6 +8,8 @@
 #include "frame/platform/sjis.h"
 #include "json.h"
 #include "rules/event_table.h"
+#include "rules/follow_ups.h"
+#include "rules/parameter_table.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
 #include "script/interpreter.h"
@@ -97,6 +99,10 @@ template <typename T, typename F> std::string Array(const T* items, int count, F
     return out + "]";
 }
 
+std::string Numbers(const int* values, int count) {
+    return Array(values, count, [](int value) { return std::to_string(value); });
+}
+
 // A fixed text field as a string, even when it lacks its ending zero.
 template <size_t N> std::string Field(const char (&text)[N]) {
     char copy[N + 1];
@@ -130,6 +136,11 @@ bool WriteStateDump(const std::string& path) {
                                  .Num("freeCommandPage", freeCommandPage)
                                  .Num("pointCommandPage", pointCommandPage)
                                  .Num("hintState", hintState)
+                                 .Num("levelUpKind", levelUpKind)
+                                 .Num("idleDeadline", idleDeadline)
+                                 .Add("statChangeMarks", Numbers(statChangeMarks, 7))
+                                 .Num("statChangeTimer", statChangeTimer)
+                                 .Num("epilogueState", epilogueState)
                                  .Num("endRequested", frameState.endRequested)
                                  .Num("brightness", s.brightness)
                                  .Num("blackFadeOn", s.blackFadeOn)

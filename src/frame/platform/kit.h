@@ -37,6 +37,8 @@ int GetCloseRequest(int clear);
 
 // Timing, chance and date.
 int GetTickMs();
+// later - earlier on the 31-bit tick counter, correct across its wrap: 0 to 0x7FFFFFFF.
+int TickDifference(int later, int earlier);
 int WaitMs(int ms);
 int RandomUpTo(int n);
 int GetLocalDateTime(DateTime* out);

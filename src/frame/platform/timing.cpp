@@ -54,6 +54,11 @@ int GetTickMs() {
     return backend ? static_cast<int>(backend->nowMs() & 0x7FFFFFFF) : 0;
 }
 
+int TickDifference(int later, int earlier) {
+    return static_cast<int>((static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier)) &
+                            0x7FFFFFFF);
+}
+
 int WaitMs(int ms) {
     if (!backend)
         return 0;
