@@ -11,10 +11,9 @@ namespace {
 
 // The title line by kind.
 const char* const titleFormats[3] = {
-    "LV%d\x81@ \x83~\x83\x8B\x83t\x83"
-    "F",                                  // LV%d　 ミルフェ
-    "LV%d\x81@ \x82\xDB\x82\xD5\x82\xE9", // LV%d　 ぽぷる
-    "LV%d\x81@ \x82\xCA\x82\xA2\x82\xE9", // LV%d　 ぬいる
+    "LV%d\x81@ \x83~\x83\x8B\x83t\x83\x46", // LV%d　 ミルフェ
+    "LV%d\x81@ \x82\xDB\x82\xD5\x82\xE9",   // LV%d　 ぽぷる
+    "LV%d\x81@ \x82\xCA\x82\xA2\x82\xE9",   // LV%d　 ぬいる
 };
 
 // Health above `fine` is " 元気", above `normal` " 普通", otherwise " 疲労"; by level 1 to 5.

@@ -37,6 +37,7 @@ void EnterCommandView() {
 void EnterRoomView() {
     ResetIdleMotion();
     idleDeadline = 0;
+    // Marks blinking in the status panel vanish with it.
     statChangeTimer = 0;
     for (int& mark : statChangeMarks)
         mark = 0;
