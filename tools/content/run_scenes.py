@@ -84,6 +84,9 @@ def lead_in(kind, view, guest):
 
 
 def run(replay, scratch, kind, scene, shots):
+    # Every run starts from the same creature: the game saves it after each scene.
+    with open(os.path.join(scratch, "save", f"save_{kind}.dat"), "wb") as f:
+        f.write(slot_file(kind, 3))
     kemu = os.path.join(scratch, "KEMU", "event_" + FOLDERS[kind])
     view, guest = view_of(os.path.join(kemu, f"ev_{scene}.txt"))
     with open(os.path.join(kemu, f"ev_{LEAD_IN}.txt"), "w", encoding="ascii") as f:
@@ -139,8 +142,6 @@ def main():
     os.symlink(os.path.abspath(os.path.join(game, "PAMU")), os.path.join(scratch, "PAMU"))
     failures = 0
     for kind in kinds:
-        with open(os.path.join(scratch, "save", f"save_{kind}.dat"), "wb") as f:
-            f.write(slot_file(kind, 3))
         numbers = scenes
         if numbers is None:
             numbers = sorted(int(re.search(r"ev_(\d+)\.txt", p).group(1)) for p in
