@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "chara/idle_motion.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/observer.h"
+#include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "rules/event_table.h"
 #include "rules/follow_ups.h"
@@ -12,7 +14,10 @@
 #include "save/settings.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
+#include "screens/day_greeting.h"
+#include "screens/launch_notice.h"
 #include "screens/pointer.h"
+#include "screens/title.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
 
@@ -23,7 +28,7 @@
 const char GameTitle[] = "\x82\xD3\x82\xC9\x82\xE1\x82\xE0\x93\xFA\x98"
                          "a ver1.0b";
 
-ScreenSteps screenSteps = {nullptr, nullptr, nullptr};
+ScreenSteps screenSteps = {LaunchNoticeStep, TitleStep, DayGreetingStep};
 FrameState frameState;
 
 namespace {
@@ -41,6 +46,7 @@ void StartUp() {
     InitInterpreter();
     InitFollowUps();
     InitParameterTable();
+    InitIdleMotion();
 
     SetScreenMode(640, 480, 16, 60);
     ChangeWindowMode(1);
@@ -185,6 +191,8 @@ void RunFrame() {
     if (GetTickMs() - frameState.frameStartMs < 16)
         WaitMs(frameState.frameStartMs - GetTickMs() + 16);
     PresentFrame();
+    if (IsGameWindowActive())
+        QuitCheck();
 }
 
 void ShutDown() {

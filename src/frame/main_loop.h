@@ -5,7 +5,8 @@
 extern const char GameTitle[];
 
 // The step functions of the front screens: each takes the current step and returns how
-// many steps to move. A screen without a step function stays on its step.
+// many steps to move. A screen without a step function stays on its step (tests replace
+// them with their own).
 struct ScreenSteps {
     int (*launchNotice)(int step); // steps 0 to 4
     int (*title)(int step);        // steps 0 to 26

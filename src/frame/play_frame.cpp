@@ -1,9 +1,11 @@
+#include "chara/idle_motion.h"
 #include "frame/frame_state.h"
 #include "frame/main_loop.h"
 #include "frame/media.h"
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "rules/follow_ups.h"
+#include "screens/blackboard.h"
 #include "screens/command_menu.h"
 #include "screens/main_screen.h"
 #include "script/interpreter.h"
@@ -28,9 +30,15 @@ void CommandCancel() {
 void RunPlayFrame() {
     if (!optionsOpen && stage.questionPending != 1)
         RunSceneFrame();
+    HostIdleStep();
+    GuestIdleStep();
+    ExtraGuestIdleStep();
     DrawMainScreen();
     RunFollowUps();
     CommandCancel();
+    const int q = stage.questionState;
+    if (!boardOverlayOpen && (q == 0 || q == QuitAskedByMenu) && epilogueState == 0)
+        OptionsMenu();
     // Going back to the title resumes it at its step 1.
     if (frameState.sceneState == 1)
         frameState.sceneStep = 1;

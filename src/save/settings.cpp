@@ -2,6 +2,7 @@
 
 #include "frame/observer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,8 +15,17 @@ int musicOff = 0;
 
 namespace {
 
-const char SettingsPath[] = "system.dat";
+const char SettingsName[] = "system.dat";
 const char SettingsTempPath[] = "system.dat.tmp";
+
+// The settings file as the disk spells it (a player may have made it "SYSTEM.DAT"); anything
+// else of that name, such as a folder, does not count, and the game's own name is used.
+void SettingsPath(char* out, int size) {
+    struct stat st;
+    if (FindPlainPath(SettingsName, out, size) && stat(out, &st) == 0 && S_ISREG(st.st_mode))
+        return;
+    std::snprintf(out, static_cast<size_t>(size), "%s", SettingsName);
+}
 
 // Reads a little-endian 32-bit value; a value past the end of the file keeps its old value.
 void ReadInt(FILE* f, int* value) {
@@ -46,7 +56,12 @@ void WriteDate(FILE* f, const DateTime& d) {
 } // namespace
 
 int ReadSettings() {
-    FILE* f = std::fopen(SettingsPath, "rb");
+    char path[1000];
+    SettingsPath(path, sizeof path);
+    struct stat st;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    FILE* f = std::fopen(path, "rb");
     if (!f)
         return 0;
     int marker = 0;
@@ -60,6 +75,8 @@ int ReadSettings() {
         ReadDate(f, &boardNoteDates[i]);
         ReadInt(f, &soundEffectsOff);
         ReadInt(f, &musicOff);
+        // Whoever draws a note reads it up to its zero byte, which a damaged file may lack.
+        boardNotes[i][NoteBytes - 1] = 0;
     }
     std::fclose(f);
     return 1;
@@ -67,6 +84,8 @@ int ReadSettings() {
 
 void WriteSettings() {
     // Written beside the old file and renamed over it, so a crash mid-write loses nothing.
+    char path[1000];
+    SettingsPath(path, sizeof path);
     FILE* f = std::fopen(SettingsTempPath, "wb");
     if (!f)
         return;
@@ -77,8 +96,8 @@ void WriteSettings() {
         WriteInt(f, soundEffectsOff);
         WriteInt(f, musicOff);
     }
-    const bool written = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    if (std::fclose(f) == 0 && written && std::rename(SettingsTempPath, SettingsPath) == 0) {
+    const bool written = !std::ferror(f) && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    if (std::fclose(f) == 0 && written && std::rename(SettingsTempPath, path) == 0) {
         if (gameObserver.settingsWritten)
             gameObserver.settingsWritten();
         return;

@@ -25,8 +25,21 @@ void FileFields(CharacterRecord& r, DateTime& d, int* fields[16]) {
         fields[i] = order[i];
 }
 
+// Where slot file `slot` lives: the save folder and the file as the disk spells them, for
+// a player who made them with other letter cases, or the game's own names for what does not
+// exist yet. The temporary file of a write sits beside it.
 void SlotPath(char* out, size_t size, int slot, const char* suffix) {
-    std::snprintf(out, size, "save/save_%d.dat%s", slot, suffix);
+    char gamePath[100];
+    std::snprintf(gamePath, sizeof gamePath, "save/save_%d.dat", slot);
+    // Sized so that the folder, the file name and the suffix always fit in out.
+    char found[960];
+    if (!FindPlainPath(gamePath, found, sizeof found)) {
+        char folder[900];
+        if (!FindPlainPath("save", folder, sizeof folder))
+            std::snprintf(folder, sizeof folder, "save");
+        std::snprintf(found, sizeof found, "%s/save_%d.dat", folder, slot);
+    }
+    std::snprintf(out, size, "%s%s", found, suffix);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "frame/media.h"
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
+#include "rules/event_table.h"
+#include "rules/guest_visit.h"
 #include "save/slots.h"
 #include "screens/blackboard.h"
 #include "screens/command_menu.h"
@@ -79,6 +81,21 @@ void DrawCircleButtons() {
             stage.motionStopLevel = stage.motionStopLevel == 0 ? 1 : 0;
             PlaySoundEffect(4);
         }
+        break;
+    case 3:
+        if (boardOut || CurrentLevel() < 2)
+            break;
+        if (stage.guestId == 0) {
+            StartGuestVisit();
+        } else {
+            // The farewell scene runs first; the guest leaves once no scene runs.
+            commandId = GuestSentHomeBase + stage.guestId;
+            selectedCommand = 0;
+            ChooseScene();
+            commandId = -1;
+            stage.guestLeaving = 1;
+        }
+        PlaySoundEffect(4);
         break;
     case 4:
         if (stage.guestId == 0)

@@ -1,6 +1,5 @@
 #include "script/interpreter.h"
 
-#include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/observer.h"
 #include "frame/platform/kit.h"
@@ -132,8 +131,9 @@ void EndScene() {
     sceneNumber = 0;
     s.waitFrames = 0;
     s.scriptLength = 0;
-    if (frameState.sceneState < 2)
-        ResetRoomLayout();
+    // The launch notice and the title leave their pictures where their scenes put them:
+    // the creatures they ask to be clicked and the slot panel behind the row texts stay
+    // under the program's fixed rectangles.
     if (stage.viewMode == 0 || stage.guestId != 0)
         stage.motionStopLevel = 1;
     ResetBackground();

@@ -25,7 +25,12 @@ class LoopTest : public ::testing::Test {
   protected:
     LoopTest() { WriteRuleTables(); }
 
-    void TearDown() override { screenSteps = ScreenSteps{nullptr, nullptr, nullptr}; }
+    // The loop is tested with screens that do nothing unless a test gives its own.
+    void SetUp() override {
+        gameScreens = screenSteps;
+        screenSteps = ScreenSteps{nullptr, nullptr, nullptr};
+    }
+    void TearDown() override { screenSteps = gameScreens; }
 
     std::vector<FrameSample> Run(std::vector<HeadlessInput> events, int frames) {
         HeadlessConfig config;
@@ -52,6 +57,7 @@ class LoopTest : public ::testing::Test {
     }
 
     std::function<void(int)> betweenFrames;
+    ScreenSteps gameScreens;
     int exitCode = 0;
     TempGameFolder folder;
 };

@@ -180,3 +180,29 @@ TEST_F(SlotTest, WriteInterruptedBeforeTheRenameLeavesTheOldFile) {
     ReadAllSlots();
     EXPECT_EQ(slotRecords[3].hp, 77);
 }
+
+TEST_F(SlotTest, FilesOfOtherLetterCaseAreThePlayers) {
+    // The player's own folder "Save" with a file "SAVE_1.DAT" in it.
+    rmdir("save");
+    std::string file(64, '\0');
+    file[0] = 1;  // kind
+    file[28] = 4; // level
+    WriteFile("Save/SAVE_1.DAT", std::vector<unsigned char>(file.begin(), file.end()));
+    ReadAllSlots();
+    EXPECT_EQ(slotRecords[1].kind, 1);
+    EXPECT_EQ(slotRecords[1].level, 4);
+    EXPECT_EQ(slotRecords[0].kind, -1);
+
+    // Saving rewrites that file under its own name and makes new ones with the game's names.
+    currentSlot = 1;
+    slotRecords[1].level = 5;
+    WriteCurrentSlot();
+    EXPECT_EQ(ReadFileText("Save/SAVE_1.DAT")[28], 5);
+    slotRecords[0] = Sample;
+    currentSlot = 0;
+    WriteCurrentSlot();
+    EXPECT_TRUE(Exists("Save/save_0.dat"));
+    EXPECT_FALSE(Exists("save"));
+    EXPECT_FALSE(Exists("Save/save_1.dat"));
+    EXPECT_TRUE(Boxes().empty());
+}

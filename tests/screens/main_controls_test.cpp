@@ -1,6 +1,7 @@
 // The controls of the two views and the modal windows, clicked on the headless twin.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "chara/sprite_sets.h"
@@ -8,6 +9,7 @@
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "play_harness.h"
+#include "save/settings.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
 #include "script/stage.h"
@@ -148,6 +150,7 @@ TEST_F(MainControlsTest, OptionsLinesAreHitInsideTheirRightEdgeOnly) {
     };
     for (const Case& c : {Case{520, 150, 1}, Case{120, 150, 0}, Case{300, 170, 1},
                           Case{300, 175, 0}, Case{300, 181, 2}, Case{521, 150, 0}}) {
+        std::remove("system.dat");
         const auto frames = RunPlay(1, 4,
                                     {{0,
                                       [] {
@@ -156,8 +159,10 @@ TEST_F(MainControlsTest, OptionsLinesAreHitInsideTheirRightEdgeOnly) {
                                               std::strcpy(optionsItemText[i], "MENU");
                                       }}},
                                     ClickAt(1, c.x, c.y));
-        EXPECT_EQ(optionsChoice, c.choice) << c.x << "," << c.y;
-        optionsChoice = 0;
+        // The menu acts on the line in the same frame: the first goes back to the title, the
+        // second turns the sound effects off.
+        const int chosen = frameState.sceneState == 1 ? 1 : soundEffectsOff ? 2 : 0;
+        EXPECT_EQ(chosen, c.choice) << c.x << "," << c.y;
     }
 }
 

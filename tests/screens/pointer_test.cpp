@@ -28,6 +28,7 @@ int TwoButtonTitle(int) {
 class PointerTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        gameScreens = screenSteps;
         WriteFile("save/.keep", {});
         WriteRuleTables();
         WriteFile("system.dat", std::vector<unsigned char>(1334, 0));
@@ -40,7 +41,7 @@ class PointerTest : public ::testing::Test {
         hoverFrames[0].clear();
         hoverFrames[1].clear();
     }
-    void TearDown() override { screenSteps = ScreenSteps{nullptr, nullptr, nullptr}; }
+    void TearDown() override { screenSteps = gameScreens; }
 
     int HoverSounds() {
         int n = 0;
@@ -49,6 +50,7 @@ class PointerTest : public ::testing::Test {
         return n;
     }
 
+    ScreenSteps gameScreens;
     TempGameFolder folder;
 };
 

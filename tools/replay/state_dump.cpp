@@ -4,12 +4,16 @@
 #include <cstring>
 #include <string>
 
+#include "chara/idle_motion.h"
 #include "frame/frame_state.h"
+#include "frame/media.h"
+#include "frame/options_menu.h"
 #include "frame/platform/sjis.h"
 #include "json.h"
 #include "rules/event_table.h"
 #include "rules/follow_ups.h"
 #include "rules/parameter_table.h"
+#include "save/settings.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
 #include "script/interpreter.h"
@@ -103,6 +107,26 @@ std::string Numbers(const int* values, int count) {
     return Array(values, count, [](int value) { return std::to_string(value); });
 }
 
+std::string Motion() {
+    return Object()
+        .Num("hostMotionCountdown", hostMotionCountdown)
+        .Num("hostFlapOn", hostFlapOn)
+        .Num("hostVerticalOn", hostVerticalOn)
+        .Num("hostWalkOn", hostWalkOn)
+        .Num("hostWinged", hostWinged)
+        .Num("walkStep", walkStep)
+        .Num("hopCount", hopCount)
+        .Num("motionDeltaX", motionDeltaX)
+        .Num("motionDeltaY", motionDeltaY)
+        .Num("guestMotionCountdown", guestMotionCountdown)
+        .Num("guestBobOn", guestBobOn)
+        .Num("guestFlapOn", guestFlapOn)
+        .Num("guestBobOffset", guestBobOffset)
+        .Num("extraGuestCountdown", extraGuestCountdown)
+        .Num("extraGuestBobOffset", extraGuestBobOffset)
+        .Done();
+}
+
 // A fixed text field as a string, even when it lacks its ending zero.
 template <size_t N> std::string Field(const char (&text)[N]) {
     char copy[N + 1];
@@ -172,6 +196,7 @@ bool WriteStateDump(const std::string& path) {
                                  .Num("guestSeated", s.guestSeated)
                                  .Num("guestLeaving", s.guestLeaving)
                                  .Num("extraGuestMotion", s.extraGuestMotion)
+                                 .Add("motion", Motion())
                                  .Add("layers", Array(s.layers, StageLayerCount, Layer))
                                  .Add("bg", Object()
                                                 .Num("bgX", s.bgX)
@@ -188,6 +213,11 @@ bool WriteStateDump(const std::string& path) {
                                  .Num("mouseX", input.mouseX)
                                  .Num("mouseY", input.mouseY)
                                  .Num("fpsShown", frameState.fpsShown)
+                                 .Num("optionsOpen", optionsOpen)
+                                 .Num("soundEffectsOff", soundEffectsOff)
+                                 .Num("musicOff", musicOff)
+                                 .Num("SoundEffectVolume", SoundEffectVolume)
+                                 .Num("MusicVolume", MusicVolume)
                                  .Done();
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f)

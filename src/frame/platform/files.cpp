@@ -173,6 +173,14 @@ void ReleaseAllDataFiles() {
     ReleaseAllArchives();
 }
 
+int FindPlainPath(const char* path, char* out, int outSize) {
+    const std::string found = path ? ResolvePlainPath(path) : std::string();
+    if (found.empty() || outSize <= 0 || found.size() >= static_cast<size_t>(outSize))
+        return 0;
+    std::memcpy(out, found.c_str(), found.size() + 1);
+    return 1;
+}
+
 int SetArchiveExtension(const char* extension) {
     // A longer or empty extension means none, which the lookup reads as "ARC".
     const size_t length = extension ? std::strlen(extension) : 0;

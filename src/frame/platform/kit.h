@@ -102,6 +102,11 @@ int CloseDataFile(int file);
 int SetArchiveExtension(const char* extension);
 int SetArchiveKey(const char* key);
 int SetArchiveLookup(int flag);
+// Plain files of the player's own (saves, settings), never in an archive: the path on disk
+// of the file or folder that a game path names ('\' or '/' between folders), whatever the
+// letter case of each part. 1 with the path in out (outSize bytes), 0 when nothing matches
+// or the path does not fit.
+int FindPlainPath(const char* path, char* out, int outSize);
 
 // Window services: a modal box with one OK button, owned by the game window when
 // ownedByGame is 1; and whether the game window is the active one (has input focus).

@@ -1,0 +1,6 @@
+// A new creature in an empty slot: its kind, its sex and the tutorial.
+#pragma once
+
+// Steps 9 to 23 of the title's step function; returns how many steps to move. Both ends
+// lead to step 7 of the title, which loads the new creature like any slot.
+int NewGameStep(int step);
