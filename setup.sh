@@ -12,7 +12,7 @@ packages=(
     libpng-dev libjpeg-dev libfontconfig-dev fonts-ipafont-gothic
     libcairo2-dev libmp3lame-dev lame
     googletest libgtest-dev libbenchmark-dev
-    xvfb xdotool
+    xvfb xdotool python3
 )
 
 install_missing() {

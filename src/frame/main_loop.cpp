@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "chara/idle_motion.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/observer.h"
@@ -45,6 +46,7 @@ void StartUp() {
     InitInterpreter();
     InitFollowUps();
     InitParameterTable();
+    InitIdleMotion();
 
     SetScreenMode(640, 480, 16, 60);
     ChangeWindowMode(1);
@@ -117,8 +119,7 @@ void RevealHiddenInterface() {
 void StartRoomMusic() {
     if (IsMusicPlaying())
         StopMusicFile();
-    PlayMusicFile("PAMU\\bgm\\bgm_3.mp3", 3);
-    SetMusicVolume(MusicVolume);
+    PlayRoomMusic();
 }
 
 void StartDayGreeting() {

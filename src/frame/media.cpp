@@ -105,3 +105,8 @@ void FreeImageTable(int* images, int count) {
         images[i] = 0;
     }
 }
+
+void PlayRoomMusic() {
+    PlayMusicFile("PAMU\\bgm\\bgm_3.mp3", 3);
+    SetMusicVolume(MusicVolume);
+}

@@ -28,5 +28,7 @@ void SetNoteEntryColours();
 void LoadSoundEffects();
 // Plays effect n once from its start, stopping it first if it still sounds.
 void PlaySoundEffect(int n);
+// Starts the room's tune, looping, at MusicVolume.
+void PlayRoomMusic();
 // Frees every nonzero handle of a table and sets it to 0.
 void FreeImageTable(int* images, int count);

@@ -1,3 +1,4 @@
+#include "chara/idle_motion.h"
 #include "frame/frame_state.h"
 #include "frame/main_loop.h"
 #include "frame/media.h"
@@ -29,6 +30,9 @@ void CommandCancel() {
 void RunPlayFrame() {
     if (!optionsOpen && stage.questionPending != 1)
         RunSceneFrame();
+    HostIdleStep();
+    GuestIdleStep();
+    ExtraGuestIdleStep();
     DrawMainScreen();
     RunFollowUps();
     CommandCancel();

@@ -1,12 +1,16 @@
 #include "rules/follow_ups.h"
 
+#include "chara/body_hit_test.h"
+#include "chara/idle_motion.h"
+#include "chara/sprite_sets.h"
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
+#include "frame/media.h"
+#include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "rules/event_table.h"
 #include "rules/parameter_table.h"
 #include "save/slots.h"
-#include "screens/blackboard.h"
 #include "screens/command_menu.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
@@ -74,6 +78,7 @@ void ReturnFromLevelChange() {
     for (int& mark : statChangeMarks)
         mark = 0;
     stage.viewMode = 1;
+    PutAwayBlackboard();
     ReloadLayerImages("PAMU\\ch\\");
     ClearLayerImage(stage.layers[21]);
     stage.bgScale = 1.0;
@@ -120,6 +125,28 @@ void LevelUpStep() {
         break;
     }
     levelUpKind = 0;
+}
+
+// Once a visit's farewell has been said: the host alone in the room again, its tune back.
+void GuestDepartureStep() {
+    if (!stage.guestLeaving || sceneNumber != 0)
+        return;
+    ResetGuestValues();
+    stage.guestMotionStopLevel = 0;
+    stage.guestSeated = 0;
+    PlayRoomMusic();
+    ClearLayerImages();
+    LoadHostSpriteSet();
+    // The player's choice of which motions run outlasts the visit.
+    const int flap = hostFlapOn, vertical = hostVerticalOn, walk = hostWalkOn;
+    ResetIdleMotion();
+    hostFlapOn = flap;
+    hostVerticalOn = vertical;
+    hostWalkOn = walk;
+    ResetRoomLayout();
+    selectedCommand = 0;
+    stage.guestLeaving = 0;
+    sceneNumber = GuestLeftScene;
 }
 
 void ArmIdleTimer() {
@@ -173,7 +200,12 @@ void ChooserStep() {
     if (frameState.sceneState < 3 || sceneNumber != 0)
         return;
     if (stage.viewMode == 0) {
+        HitTestHostBody();
     } else if (stage.guestId != 0) {
+        if (optionsOpen == 0)
+            HitTestVisit();
+        else
+            selectedCommand = 0;
         if (commandId == -1) {
             if (idleDeadline == 0) {
                 ArmIdleTimer();
@@ -186,7 +218,7 @@ void ChooserStep() {
         RoomIdleTimer();
     }
     if (commandId != -1) {
-        pendingPointCost = 0;
+        pendingPointCost = CommandPointCost(selectedCommand);
         selectedCommand = 0;
         ChooseScene();
         commandId = -1;
@@ -206,5 +238,6 @@ void InitFollowUps() {
 void RunFollowUps() {
     EpilogueStep();
     LevelUpStep();
+    GuestDepartureStep();
     ChooserStep();
 }

@@ -1,4 +1,3 @@
 #include "screens/blackboard.h"
 
-int boardOut = 0;
 int boardOverlayOpen = 0;

@@ -1,7 +1,5 @@
 // The blackboard of the room view and its note overlays.
 #pragma once
 
-// 1 while the blackboard is taken out in the room view.
-extern int boardOut;
 // 1 while a darkening overlay of the blackboard (date picker, note entry) is open.
 extern int boardOverlayOpen;

@@ -2,10 +2,13 @@
 
 #include <cstring>
 
+#include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
+#include "rules/event_table.h"
+#include "rules/guest_visit.h"
 #include "save/slots.h"
 #include "screens/blackboard.h"
 #include "screens/command_menu.h"
@@ -69,11 +72,30 @@ void DrawCircleButtons() {
         }
     }
     switch (pressed) {
+    case 1:
+        if (stage.guestId == 0)
+            boardOut ? PutAwayBlackboard() : TakeOutBlackboard();
+        break;
     case 2:
         if (stage.guestId == 0) {
             stage.motionStopLevel = stage.motionStopLevel == 0 ? 1 : 0;
             PlaySoundEffect(4);
         }
+        break;
+    case 3:
+        if (boardOut || CurrentLevel() < 2)
+            break;
+        if (stage.guestId == 0) {
+            StartGuestVisit();
+        } else {
+            // The farewell scene runs first; the guest leaves once no scene runs.
+            commandId = GuestSentHomeBase + stage.guestId;
+            selectedCommand = 0;
+            ChooseScene();
+            commandId = -1;
+            stage.guestLeaving = 1;
+        }
+        PlaySoundEffect(4);
         break;
     case 4:
         if (stage.guestId == 0)

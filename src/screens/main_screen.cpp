@@ -6,6 +6,7 @@
 #include "save/slots.h"
 #include "screens/command_menu.h"
 #include "screens/main_controls.h"
+#include "screens/status_panel.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ void DrawSidePanelStep() {
     if (!stage.sidePanelShown)
         return;
     DrawSidePanel();
-    if (hintState == DescriptionHint)
-        DrawTextGrid(stage.descriptionText, 175, 375);
+    DrawHintLine();
     if (stage.clickWaitShown && MarkImages[0] != 0)
         DrawImage(545, 435, MarkImages[0], 1);
 }
@@ -101,6 +101,11 @@ void DrawMainScreen() {
         SetDrawBrightness(stage.brightness, stage.brightness, stage.brightness);
     DrawBackground();
     DrawLayers();
+    if (stage.controlsShown && stage.viewMode == 0) {
+        DrawCommandPanel();
+        DrawStatusPanel();
+        DrawCommandLabels();
+    }
     if (stage.controlsShown && stage.viewMode == 1) {
         DrawCircleButtons();
         DrawCircleCaptions();

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "chara/sprite_sets.h"
 #include "frame/media.h"
 #include "frame/platform/kit.h"
 #include "rules/follow_ups.h"
 #include "rules/parameter_table.h"
 #include "save/slots.h"
-#include "screens/blackboard.h"
 #include "script/stage.h"
 
 void EnterCommandView() {
@@ -37,6 +37,7 @@ void EnterCommandView() {
 void EnterRoomView() {
     ResetIdleMotion();
     idleDeadline = 0;
+    // Marks blinking in the status panel vanish with it.
     statChangeTimer = 0;
     for (int& mark : statChangeMarks)
         mark = 0;

@@ -82,7 +82,8 @@ TEST_F(ReplayTest, ScenePreviewStartsInPlayAndSavesTheSlotAtTheEnd) {
     const std::string state = ReadFileText("s.json");
     for (const char* expected :
          {"\"sceneState\":3", "\"sceneNumber\":120", "\"currentSlot\":2", "\"viewMode\":0",
-          "{\"x\":400,\"y\":270,", "{\"level\":3,\"hp\":50,"})
+          "{\"x\":400,\"y\":270,", "{\"level\":3,\"hp\":50,",
+          "\"freeCommandPage\":0,\"pointCommandPage\":0,\"hintState\":16"})
         EXPECT_NE(state.find(expected), std::string::npos) << expected;
     const std::string trace = ReadFileText("t.jsonl");
     EXPECT_EQ(trace.find("{\"frame\":0,\"event\":\"music\",\"path\":\"PAMU\\\\bgm\\\\bgm_3.mp3\"}"),
@@ -146,5 +147,31 @@ TEST_F(ReplayTest, ClickedAnswerSelectsItsBlock) {
             << state.substr(state.find("descriptionText"), 60);
         EXPECT_NE(state.find(c.answer), std::string::npos);
         EXPECT_NE(state.find("\"questionPending\":0"), std::string::npos);
+    }
+}
+
+TEST_F(ReplayTest, StateDumpFollowsTheFloatOfTheWingedCreature) {
+    // Layer 10's y and the host's countdown after 15, 75 and 120 frames of the first cycle:
+    // sunk 7, risen 25, sunk 18.
+    struct Case {
+        int frames, y, countdown;
+    };
+    for (const Case& c : {Case{15, 227, 105}, Case{75, 202, 45}, Case{120, 220, 0}}) {
+        ASSERT_EQ(
+            Replay("--dir game --scene 0 --frames " + std::to_string(c.frames) + " --state s.json"),
+            0)
+            << ReadFileText("replay.err");
+        const std::string state = ReadFileText("s.json");
+        size_t layer = state.find("\"layers\":[");
+        for (int i = 0; i <= 10 && layer != std::string::npos; i++)
+            layer = state.find("{\"x\":", layer + 1);
+        ASSERT_NE(layer, std::string::npos);
+        const size_t y = state.find("\"y\":", layer);
+        EXPECT_EQ(std::atoi(state.c_str() + y + 4), c.y) << c.frames << " frames";
+        EXPECT_NE(
+            state.find("\"motion\":{\"hostMotionCountdown\":" + std::to_string(c.countdown) + ","),
+            std::string::npos)
+            << c.frames << " frames";
+        EXPECT_NE(state.find("\"hostWinged\":1"), std::string::npos);
     }
 }

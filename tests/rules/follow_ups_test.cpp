@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "chara/sprite_sets.h"
 #include "frame/main_loop.h"
 #include "frame/observer.h"
 #include "frame/platform/headless.h"
 #include "rules/follow_ups.h"
-#include "screens/blackboard.h"
 #include "support/game_folder.h"
 
 namespace {

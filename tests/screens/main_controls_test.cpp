@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "play_harness.h"
 #include "save/settings.h"
 #include "save/slots.h"
-#include "screens/blackboard.h"
 #include "screens/command_menu.h"
 #include "script/stage.h"
 #include "support/game_folder.h"

@@ -31,10 +31,16 @@ class MainScreenTest : public ::testing::Test {
                   MakeBmp(640, 480, [](int, int y) { return y < 80 ? Red : Blue; }));
     }
 
+    // The creature holds still from frame 1 on, so layers stay where a step puts them.
     std::vector<Frame> Render(int viewMode, std::vector<std::function<void()>> steps) {
         std::map<int, std::function<void()>> setUps;
         for (size_t i = 0; i < steps.size(); i++)
             setUps[static_cast<int>(i)] = steps[i];
+        setUps[0] = [first = steps[0]] {
+            stage.motionStopLevel = 3;
+            ResetIdleMotion();
+            first();
+        };
         return RunPlay(viewMode, static_cast<int>(steps.size()) + 1, setUps);
     }
 

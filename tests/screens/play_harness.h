@@ -12,15 +12,17 @@
 using Frame = std::vector<uint32_t>;
 
 // setUps[i] runs after frame i is presented, before frame i + 1; the run lasts `frames`.
-inline std::vector<Frame> RunPlay(int viewMode, int frames,
-                                  std::map<int, std::function<void()>> setUps,
-                                  std::vector<HeadlessInput> input = {}) {
+// Presented frames are kept only when `keep` is set.
+inline std::vector<Frame> RunPlayFrames(int viewMode, int frames,
+                                        std::map<int, std::function<void()>> setUps,
+                                        std::vector<HeadlessInput> input, bool keep) {
     std::vector<Frame> presented;
     HeadlessConfig config;
     config.frameLimit = frames;
     config.input = std::move(input);
     config.onPresent = [&](int frame, const uint32_t* pixels) {
-        presented.emplace_back(pixels, pixels + 640 * 480);
+        if (keep)
+            presented.emplace_back(pixels, pixels + 640 * 480);
         auto it = setUps.find(frame);
         if (it != setUps.end())
             it->second();
@@ -30,6 +32,12 @@ inline std::vector<Frame> RunPlay(int viewMode, int frames,
     RunGame(&start);
     UseWindowKit();
     return presented;
+}
+
+inline std::vector<Frame> RunPlay(int viewMode, int frames,
+                                  std::map<int, std::function<void()>> setUps,
+                                  std::vector<HeadlessInput> input = {}) {
+    return RunPlayFrames(viewMode, frames, std::move(setUps), std::move(input), true);
 }
 
 inline uint32_t At(const Frame& frame, int x, int y) {

@@ -26,7 +26,8 @@ std::vector<int> Draws(uint64_t seed, int count) {
 
 TEST_F(SceneTest, RandomDrawSetsTheFlagWhenTheDrawIsBelowItsArgument) {
     constexpr int Draw = 12;
-    std::string script;
+    // The creature stands still, so that its idle motion draws no numbers.
+    std::string script = "@@mo_stop 1;";
     for (int i = 0; i < Draw; i++)
         script += "@@rand 30;@@wa 0;";
     script += "@@pl";

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "chara/idle_motion.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/options_menu.h"
@@ -106,6 +107,26 @@ std::string Numbers(const int* values, int count) {
     return Array(values, count, [](int value) { return std::to_string(value); });
 }
 
+std::string Motion() {
+    return Object()
+        .Num("hostMotionCountdown", hostMotionCountdown)
+        .Num("hostFlapOn", hostFlapOn)
+        .Num("hostVerticalOn", hostVerticalOn)
+        .Num("hostWalkOn", hostWalkOn)
+        .Num("hostWinged", hostWinged)
+        .Num("walkStep", walkStep)
+        .Num("hopCount", hopCount)
+        .Num("motionDeltaX", motionDeltaX)
+        .Num("motionDeltaY", motionDeltaY)
+        .Num("guestMotionCountdown", guestMotionCountdown)
+        .Num("guestBobOn", guestBobOn)
+        .Num("guestFlapOn", guestFlapOn)
+        .Num("guestBobOffset", guestBobOffset)
+        .Num("extraGuestCountdown", extraGuestCountdown)
+        .Num("extraGuestBobOffset", extraGuestBobOffset)
+        .Done();
+}
+
 // A fixed text field as a string, even when it lacks its ending zero.
 template <size_t N> std::string Field(const char (&text)[N]) {
     char copy[N + 1];
@@ -141,6 +162,9 @@ bool WriteStateDump(const std::string& path) {
                                  .Add("statChangeMarks", Numbers(statChangeMarks, 7))
                                  .Num("statChangeTimer", statChangeTimer)
                                  .Num("epilogueState", epilogueState)
+                                 .Num("freeCommandPage", freeCommandPage)
+                                 .Num("pointCommandPage", pointCommandPage)
+                                 .Num("hintState", hintState)
                                  .Num("endRequested", frameState.endRequested)
                                  .Num("brightness", s.brightness)
                                  .Num("blackFadeOn", s.blackFadeOn)
@@ -172,6 +196,7 @@ bool WriteStateDump(const std::string& path) {
                                  .Num("guestSeated", s.guestSeated)
                                  .Num("guestLeaving", s.guestLeaving)
                                  .Num("extraGuestMotion", s.extraGuestMotion)
+                                 .Add("motion", Motion())
                                  .Add("layers", Array(s.layers, StageLayerCount, Layer))
                                  .Add("bg", Object()
                                                 .Num("bgX", s.bgX)

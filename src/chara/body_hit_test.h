@@ -1,0 +1,14 @@
+// The creatures' clickable bodies: a click turns into the command id of the body part hit.
+// Nothing here draws; both run once per frame while no scene runs.
+#pragma once
+
+// Command view: with a command chosen, a click on the host's body takes the click and sets
+// commandId to region x 100 + the command (regions 1 upper, 2 lower, 3 the wings of the
+// winged creature). A click that misses plays the miss sound and leaves the command chosen.
+void HitTestHostBody();
+
+// Room view during a visit: hovering a creature sets selectedCommand to 69 + guestId (the
+// pointing hand), leaving both sets it to 0. A click on the guest sets commandId to
+// part x 100 + 69 + guestId (1000 more for the third guest seated) and earns 5 points; a
+// click on the host sets 469 + guestId.
+void HitTestVisit();

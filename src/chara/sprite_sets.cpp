@@ -1,0 +1,118 @@
+#include "chara/sprite_sets.h"
+
+#include <cstdio>
+
+#include "frame/media.h"
+#include "frame/platform/kit.h"
+#include "save/slots.h"
+#include "script/stage.h"
+
+int boardOut = 0;
+
+namespace {
+
+// The room-view pictures of each kind; an empty name leaves the layer empty.
+struct SpriteSet {
+    const char* layerNames[3]; // layers 8, 9, 10
+};
+
+const SpriteSet spriteSets[3] = {
+    {{"pafu\\pafu_defo_wing01.png", "pafu\\pafu_defo_wing02.png", "pafu\\pafu_defo_01.png"}},
+    {{"", "", "popuru\\popuru_defo_01.png"}},
+    {{"", "", "nuiru\\nuiru_defo_01.png"}},
+};
+
+// Room backgrounds by kind; the level 1 columns apply whenever the level is below 2.
+struct RoomBackgrounds {
+    const char* room;
+    const char* roomLevel1;
+    const char* outdoors;
+    const char* outdoorsLevel1;
+};
+
+const RoomBackgrounds roomBackgrounds[3] = {
+    {"PAMU\\bg\\bg01.jpg", "PAMU\\bg\\bg03.jpg", "PAMU\\bg\\bg04.jpg", "PAMU\\bg\\bg06.jpg"},
+    {"PAMU\\bg\\bg01.jpg", "PAMU\\bg\\bg02.jpg", "PAMU\\bg\\bg04.jpg", "PAMU\\bg\\bg05.jpg"},
+    {"PAMU\\bg\\bg01.jpg", "PAMU\\bg\\bg02.jpg", "PAMU\\bg\\bg04.jpg", "PAMU\\bg\\bg05.jpg"},
+};
+
+// The winged creature changes its pose with the board; no slot counts as kind 0.
+bool Winged() {
+    return currentSlot < 0 || currentSlot >= SlotCount || slotRecords[currentSlot].kind == 0;
+}
+
+void SetName(StageLayer& layer, const char* name) {
+    std::snprintf(layer.imageName, sizeof layer.imageName, "%s", name);
+}
+
+// Loads "PAMU\ch\" + name into a layer whose old picture the caller has released.
+int LoadCharacterImage(const char* name) {
+    char path[200];
+    std::snprintf(path, sizeof path, "PAMU\\ch\\%s", name);
+    return LoadImageFile(path);
+}
+
+// Replaces a layer's picture and name by a room-view picture.
+void ReplaceLayerImage(StageLayer& layer, const char* name) {
+    if (layer.image != 0)
+        FreeImage(layer.image);
+    layer.image = LoadCharacterImage(name);
+    SetName(layer, name);
+}
+
+} // namespace
+
+void ClearLayerImages() {
+    for (StageLayer& layer : stage.layers) {
+        if (layer.image != 0)
+            FreeImage(layer.image);
+        layer.image = 0;
+        layer.imageName[0] = 0;
+    }
+}
+
+void LoadHostSpriteSet() {
+    if (currentSlot < 0 || currentSlot >= SlotCount)
+        return;
+    const CharacterRecord& record = slotRecords[currentSlot];
+    if (record.kind < 0 || record.kind > 2)
+        return;
+    if (stage.bgImage != 0)
+        FreeImage(stage.bgImage);
+    const RoomBackgrounds& bg = roomBackgrounds[record.kind];
+    const bool level1 = record.level < 2;
+    if (record.outdoors == 0)
+        stage.bgImage = LoadImageFile(level1 ? bg.roomLevel1 : bg.room);
+    else
+        stage.bgImage = LoadImageFile(level1 ? bg.outdoorsLevel1 : bg.outdoors);
+    ClearLayerImages();
+    const SpriteSet& set = spriteSets[record.kind];
+    for (int i = 0; i < 3; i++)
+        if (set.layerNames[i][0] != 0)
+            stage.layers[8 + i].image = LoadCharacterImage(set.layerNames[i]);
+    for (int i = 0; i < 3; i++)
+        SetName(stage.layers[8 + i], set.layerNames[i]);
+}
+
+void TakeOutBlackboard() {
+    // The board always comes from the room-view folder, whatever the view.
+    if (Winged()) {
+        ReplaceLayerImage(stage.layers[10], "pafu\\pafu_defo_02.png");
+        ReplaceLayerImage(stage.layers[21], "common\\black_borad1.png");
+    } else {
+        ReplaceLayerImage(stage.layers[21], "common\\black_borad2.png");
+    }
+    PlaySoundEffect(13);
+    boardOut = 1;
+}
+
+void PutAwayBlackboard() {
+    StageLayer& board = stage.layers[21];
+    FreeImage(board.image);
+    board.image = 0;
+    board.imageName[0] = 0;
+    if (Winged())
+        ReplaceLayerImage(stage.layers[10], "pafu\\pafu_defo_01.png");
+    PlaySoundEffect(4);
+    boardOut = 0;
+}
