@@ -157,9 +157,9 @@ TEST_F(ReplayTest, StateDumpFollowsTheFloatOfTheWingedCreature) {
         int frames, y, countdown;
     };
     for (const Case& c : {Case{15, 227, 105}, Case{75, 202, 45}, Case{120, 220, 0}}) {
-        ASSERT_EQ(
-            Replay("--dir game --scene 0 --frames " + std::to_string(c.frames) + " --state s.json"),
-            0)
+        ASSERT_EQ(RunReplay("--dir game --scene 0 --frames " + std::to_string(c.frames) +
+                            " --state s.json"),
+                  0)
             << ReadFileText("replay.err");
         const std::string state = ReadFileText("s.json");
         size_t layer = state.find("\"layers\":[");

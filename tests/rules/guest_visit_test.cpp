@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "chara/sprite_sets.h"
 #include "frame/platform/kit.h"
 #include "rules/event_table.h"
 #include "save/slots.h"
-#include "screens/blackboard.h"
 #include "screens/command_menu.h"
 #include "screens/play_harness.h"
 #include "script/interpreter.h"
