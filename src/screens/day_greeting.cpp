@@ -1,9 +1,9 @@
 #include "screens/day_greeting.h"
 
+#include "chara/sprite_sets.h"
 #include "frame/error_texts.h"
 #include "frame/platform/kit.h"
 #include "save/settings.h"
-#include "screens/blackboard.h"
 #include "script/interpreter.h"
 
 namespace {
@@ -71,6 +71,7 @@ int DayGreetingStep(int step) {
     case 2:
         if (sceneNumber != 0)
             return 0;
+        TakeOutBlackboard();
         return 3;
     default:
         ShowMessageBox(1, "ALARM ERROR", ErrorCaption);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "chara/sprite_sets.h"
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
@@ -50,6 +51,7 @@ const int CreatureRects[3][4] = {{180, 0, 480, 150}, {0, 25, 200, 180}, {400, 20
 constexpr int CreatureTag = 31;
 
 void SetUpStage() {
+    ClearLayerImages();
     ResetRoomLayout();
     ResetBackground();
     ResetShowToggles();

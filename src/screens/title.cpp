@@ -1,5 +1,6 @@
 #include "screens/title.h"
 
+#include "chara/sprite_sets.h"
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
@@ -40,9 +41,12 @@ bool SceneRunning() {
 }
 
 void SetUpTitle() {
+    freeCommandPage = 0;
+    pointCommandPage = 0;
     stage.viewMode = 1;
     ResetGuestValues();
     ResetShowToggles();
+    ClearLayerImages();
     ClearLayers();
     ResetBackground();
     ResetIdleMotion();
@@ -150,7 +154,9 @@ int LoadChosenSlot() {
     LoadEventTable();
     LoadParameterTable();
     const int kind = slotRecords[currentSlot].kind;
-    if (kind < 0 || kind > 2) {
+    if (kind >= 0 && kind <= 2) {
+        LoadHostSpriteSet();
+    } else {
         ShowMessageBox(1, "LOAD ERROR", ErrorCaption);
         frameState.endRequested = 1;
     }

@@ -23,6 +23,12 @@ mkdir -p "$work/game/save" "$work/game/KEMU/par"
 # The game starts only with the tables of the first kind; empty ones will do.
 printf 'scene,hp,points,black,white,hidden,alignment,\n-\n' >"$work/game/KEMU/par/par_pafu.csv"
 printf 'scene,command,level,black,white,hidden,alignment,weight\n-\n' >"$work/game/KEMU/par/ev_pafu.csv"
+# A later run: the title, whose two scenes end at once (a missing one would stop the window
+# with its error box).
+head -c 1334 /dev/zero >"$work/game/system.dat"
+mkdir -p "$work/game/KEMU/event_pafu"
+printf '@@ee' >"$work/game/KEMU/event_pafu/ev_910.txt"
+printf '@@ee' >"$work/game/KEMU/event_pafu/ev_911.txt"
 frames=300
 "$replay" --window --dir "$work/game" --frames $frames --record "$work/session.txt" \
     --state "$work/window.json" &
