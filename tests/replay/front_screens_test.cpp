@@ -340,3 +340,18 @@ TEST_F(FrontScreensTest, ANoteDatedTodayIsRemindedAfterTheGreeting) {
         EXPECT_TRUE(run.Has("\"sceneState\":3,"));
     }
 }
+
+TEST_F(FrontScreensTest, ASlotOfNoKnownKindIsListedAndReportedWhenLoaded) {
+    Agreed();
+    Creature(1, 7, 2, 5);
+    const Session run = Play({"10 click " + std::string(Start), "20 click " + SlotRow(1)}, 100);
+    EXPECT_NE(run.trace.find("\"event\":\"message\",\"text\":\"LOAD ERROR\""), std::string::npos);
+    EXPECT_LT(ExitFrame(run), 100);
+}
+
+TEST_F(FrontScreensTest, RightClickClosesTheListEvenOverARow) {
+    Agreed();
+    const Session run = Play({"10 click " + std::string(Start), "20 rclick " + SlotRow(2)}, 30);
+    EXPECT_TRUE(run.Has("\"sceneState\":1,\"sceneStep\":3,"));
+    EXPECT_EQ(run.Count("\"event\":\"scene\",\"scene\":91"), 3) << "910, 911, 912 only";
+}
