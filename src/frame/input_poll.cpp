@@ -10,7 +10,7 @@ namespace {
 void DetectDoubleClick(int click, int* doubleClick, int* lastClickMs, int now) {
     if (!click)
         return;
-    if (*lastClickMs != 0 && now < *lastClickMs + 400) {
+    if (*lastClickMs != 0 && TickDifference(now, *lastClickMs) < 400) {
         *doubleClick = click;
         *lastClickMs = 0;
     } else {
@@ -22,8 +22,10 @@ void DetectDoubleClick(int click, int* doubleClick, int* lastClickMs, int now) {
 
 void PollInput() {
     GetMousePosition(&input.mouseX, &input.mouseY);
-    input.leftHeld = GetMouseButtons() & 1;
-    input.rightHeld = GetMouseButtons() & 2;
+    // Read once: the kit hands a press shorter than a frame to one read only.
+    const int buttons = GetMouseButtons();
+    input.leftHeld = buttons & 1;
+    input.rightHeld = buttons & 2;
     input.leftClick = input.leftHeldLastFrame && !input.leftHeld ? 1 : 0;
     input.rightClick = input.rightHeldLastFrame && !input.rightHeld ? input.rightHeldLastFrame : 0;
     input.leftHeldLastFrame = input.leftHeld;

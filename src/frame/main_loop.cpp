@@ -92,7 +92,7 @@ void SetUpMedia() {
 }
 
 void CountFrame(int now) {
-    if (now - frameState.fpsWindowStartMs < 1000) {
+    if (TickDifference(now, frameState.fpsWindowStartMs) < 1000) {
         frameState.fpsFrameCount++;
     } else {
         frameState.fpsValue = frameState.fpsFrameCount;
@@ -188,8 +188,10 @@ void RunFrame() {
     DispatchScreen();
     DrawFrameCounter();
     frameState.pointerState = UpdatePointer(frameState.pointerState);
-    if (GetTickMs() - frameState.frameStartMs < 16)
-        WaitMs(frameState.frameStartMs - GetTickMs() + 16);
+    // On the wrapping counter, so that a frame across the wrap waits its rest, not weeks.
+    const int elapsed = TickDifference(GetTickMs(), frameState.frameStartMs);
+    if (elapsed < 16)
+        WaitMs(16 - elapsed);
     PresentFrame();
     if (IsGameWindowActive())
         QuitCheck();

@@ -56,41 +56,71 @@ constexpr int PageSound = 14;
 const int freeCommandLimits[4] = {10, 15, 20, 25};
 const int pointCommandLimits[4] = {34, 36, 38, 40};
 
+// The labels of the special tiles.
+const char goOutLabel[] = " \x82\xBB\x82\xC6\x82\xC9\x82\xC5\x82\xE9";          //  そとにでる
+const char comeInLabel[] = " \x82\xD6\x82\xE2\x82\xC9\x82\xCD\x82\xA2\x82\xE9"; //  へやにはいる
+const char sleepLabel[] = " \x82\xB7\x82\xA2\x82\xDD\x82\xF1";                  //  すいみん
+
+// The hint line's texts.
+// 　NPを消費せずコマンドを実行します
+const char freeCommandText[] = "\x81@NP\x82\xF0\x8F\xC1\x94\xEF\x82\xB9\x82\xB8\x83R\x83}\x83\x93"
+                               "\x83h\x82\xF0\x8E\xC0\x8Ds\x82\xB5\x82\xDC\x82\xB7";
+// 　NPを消費してコマンドを実行します
+const char pointCommandText[] = "\x81@NP\x82\xF0\x8F\xC1\x94\xEF\x82\xB5\x82\xC4\x83R\x83}\x83\x93"
+                                "\x83h\x82\xF0\x8E\xC0\x8Ds\x82\xB5\x82\xDC\x82\xB7";
+const char costCaption[] = "\x81@\x8F\xC1\x94\xEFNP:"; // 　消費NP:
+// 　ボタンをおしたら
+const char pressTileText[] = "\x81@\x83{\x83^\x83\x93\x82\xF0\x82\xA8\x82\xB5\x82\xBD\x82\xE7";
+// 　ふにゃものどこかをクリックしてね
+const char clickBodyText[] = "\x81@\x82\xD3\x82\xC9\x82\xE1\x82\xE0\x82\xCC\x82\xC7\x82\xB1\x82"
+                             "\xA9\x82\xF0\x83N\x83\x8A\x83"
+                             "b\x83N\x82\xB5\x82\xC4\x82\xCB";
+//  庭でふにゃもします
+const char gardenText[] =
+    " \x92\xEB\x82\xC5\x82\xD3\x82\xC9\x82\xE1\x82\xE0\x82\xB5\x82\xDC\x82\xB7";
+//  部屋でふにゃもします
+const char roomText[] =
+    " \x95\x94\x89\xAE\x82\xC5\x82\xD3\x82\xC9\x82\xE1\x82\xE0\x82\xB5\x82\xDC\x82\xB7";
+//  ふにゃもをねかせます
+const char sleepText[] =
+    " \x82\xD3\x82\xC9\x82\xE1\x82\xE0\x82\xF0\x82\xCB\x82\xA9\x82\xB9\x82\xDC\x82\xB7";
+const char levelTooLowText[] =
+    " LV\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1"; //  LVが足りません
+const char tooFewPointsText[] =
+    "\x81@NP\x82\xAA\x82\xBD\x82\xE8\x82\xDC\x82\xB9\x82\xF1"; // 　NPがたりません
+const char nextPageText[] =
+    " \x83y\x81[\x83W\x82\xF0\x90i\x82\xDF\x82\xDC\x82\xB7"; //  ページを進めます
+
 // One control of the panel: its hover rectangle [left, right) x [top, bottom), its
 // highlight picture and place, and the point its pulse swells about.
+struct Point {
+    int x, y;
+};
 struct Tile {
     int left, top, right, bottom;
     int highlight; // index into CommandImages
-    int highlightX, highlightY;
-    int pulseX, pulseY, pictureX, pictureY;
+    Point highlightAt;
+    Point pulseAt;      // on the screen
+    Point pulsePicture; // in the picture
 };
 
 Tile FreeTile(int column, int row) {
-    return {5 + 60 * column,
-            114 + 30 * row,
-            65 + 60 * column,
-            144 + 30 * row,
-            2,
-            5 + 60 * column,
-            114 + 30 * row,
-            30 + 60 * column,
-            129 + 30 * row,
-            25,
-            15};
+    const int x = 5 + 60 * column, y = 114 + 30 * row;
+    return {x, y, x + 60, y + 30, 2, {x, y}, {x + 25, y + 15}, {25, 15}};
 }
 
 Tile PointTile(int row) {
-    return {5, 276 + 30 * row, 125, 306 + 30 * row, 3, 5, 276 + 30 * row, 65, 291 + 30 * row, 60,
-            15};
+    const int y = 276 + 30 * row;
+    return {5, y, 125, y + 30, 3, {5, y}, {65, y + 15}, {60, 15}};
 }
 
 Tile SpecialTile(int row) {
-    return {5, 408 + 30 * row, 155, 438 + 30 * row, 6, 7, 409 + 30 * row, 80, 423 + 30 * row, 75,
-            15};
+    const int y = 408 + 30 * row;
+    return {5, y, 155, y + 30, 6, {7, y + 1}, {80, y + 15}, {75, 15}};
 }
 
-const Tile freePageButton = {125, 114, 155, 264, 4, 124, 114, 140, 209, 15, 95};
-const Tile pointPageButton = {125, 276, 155, 396, 5, 124, 276, 140, 351, 15, 75};
+const Tile freePageButton = {125, 114, 155, 264, 4, {124, 114}, {140, 209}, {15, 95}};
+const Tile pointPageButton = {125, 276, 155, 396, 5, {124, 276}, {140, 351}, {15, 75}};
 
 CharacterRecord* Player() {
     return currentSlot >= 0 && currentSlot < SlotCount ? &slotRecords[currentSlot] : nullptr;
@@ -119,8 +149,8 @@ int Locked(int command, const int limits[4]) {
 // drawn and the player counts as active.
 bool PulseOrHover(double& pulse, const Tile& tile) {
     if (pulse > 1.0) {
-        DrawImageRotated(tile.pulseX, tile.pulseY, tile.pictureX, tile.pictureY, pulse, 0,
-                         CommandImages[tile.highlight], 1, 0);
+        DrawImageRotated(tile.pulseAt.x, tile.pulseAt.y, tile.pulsePicture.x, tile.pulsePicture.y,
+                         pulse, 0, CommandImages[tile.highlight], 1, 0);
         pulse -= PulseStep;
         if (pulse < 1.0)
             pulse = 1.0;
@@ -129,7 +159,7 @@ bool PulseOrHover(double& pulse, const Tile& tile) {
     if (sceneNumber != 0 || frameState.sceneState < 3 ||
         !IsPointerOver(tile.left, tile.top, tile.right, tile.bottom, 0))
         return false;
-    DrawImage(tile.highlightX, tile.highlightY, CommandImages[tile.highlight], 1);
+    DrawImage(tile.highlightAt.x, tile.highlightAt.y, CommandImages[tile.highlight], 1);
     stage.lastActivityMs = GetTickMs();
     return true;
 }
@@ -304,49 +334,30 @@ void DrawCommandLabels() {
                                  black, Font12, 0, 0);
         }
     const CharacterRecord* record = Player();
-    DrawTextWithFont(10, 417,
-                     record && record->outdoors != 0
-                         ? " \x82\xD6\x82\xE2\x82\xC9\x82\xCD\x82\xA2\x82\xE9" //  へやにはいる
-                         : " \x82\xBB\x82\xC6\x82\xC9\x82\xC5\x82\xE9",        //  そとにでる
-                     black, Font12, 0, 0);
-    DrawTextWithFont(10, 447, " \x82\xB7\x82\xA2\x82\xDD\x82\xF1", black, Font12, 0,
-                     0); //  すいみん
+    DrawTextWithFont(10, 417, record && record->outdoors != 0 ? comeInLabel : goOutLabel, black,
+                     Font12, 0, 0);
+    DrawTextWithFont(10, 447, sleepLabel, black, Font12, 0, 0);
 }
 
 void DrawHintLine() {
     const int black = MakeColor(0, 0, 0);
     const int red = MakeColor(200, 0, 0);
-    // 　NPを消費してコマンドを実行します / 　消費NP: with the cost
     const auto costLines = [&] {
-        DrawText(175, 380,
-                 "\x81@NP\x82\xF0\x8F\xC1\x94\xEF\x82\xB5\x82\xC4\x83R\x83}\x83\x93\x83h\x82\xF0"
-                 "\x8E\xC0\x8Ds\x82\xB5\x82\xDC\x82\xB7",
-                 black);
-        DrawText(175, 400, "\x81@\x8F\xC1\x94\xEFNP:", black);
+        DrawText(175, 380, pointCommandText, black);
+        DrawText(175, 400, costCaption, black);
         DrawText(250, 400, costText, black);
     };
-    // 　ボタンをおしたら / 　ふにゃものどこかをクリックしてね
     const auto clickLines = [&](int y) {
-        DrawText(175, y, "\x81@\x83{\x83^\x83\x93\x82\xF0\x82\xA8\x82\xB5\x82\xBD\x82\xE7", black);
-        DrawText(175, y + 20,
-                 "\x81@\x82\xD3\x82\xC9\x82\xE1\x82\xE0\x82\xCC\x82\xC7\x82\xB1\x82\xA9\x82\xF0"
-                 "\x83N\x83\x8A\x83"
-                 "b\x83N\x82\xB5\x82\xC4\x82\xCB",
-                 black);
+        DrawText(175, y, pressTileText, black);
+        DrawText(175, y + 20, clickBodyText, black);
     };
-    const char* notEnoughLevel =
-        " LV\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1"; //  LVが足りません
     const CharacterRecord* record = Player();
     switch (hintState) {
     case DescriptionHint:
         DrawTextGrid(stage.descriptionText, 175, 375);
         break;
     case FreeHint:
-        // 　NPを消費せずコマンドを実行します
-        DrawText(175, 380,
-                 "\x81@NP\x82\xF0\x8F\xC1\x94\xEF\x82\xB9\x82\xB8\x83R\x83}\x83\x93\x83h\x82\xF0"
-                 "\x8E\xC0\x8Ds\x82\xB5\x82\xDC\x82\xB7",
-                 black);
+        DrawText(175, 380, freeCommandText, black);
         clickLines(400);
         break;
     case PointHint:
@@ -354,35 +365,23 @@ void DrawHintLine() {
         clickLines(420);
         break;
     case OutdoorsHint:
-        DrawText(175, 380,
-                 record && record->outdoors != 0
-                     ? " \x95\x94\x89\xAE\x82\xC5\x82\xD3\x82\xC9\x82\xE1"
-                       "\x82\xE0\x82\xB5\x82\xDC"
-                       "\x82\xB7" //  部屋でふにゃもします
-                     : " \x92\xEB\x82\xC5\x82\xD3\x82\xC9\x82\xE1\x82\xE0"
-                       "\x82\xB5\x82\xDC\x82\xB7", //  庭でふにゃもします
-                 black);
+        DrawText(175, 380, record && record->outdoors != 0 ? roomText : gardenText, black);
         break;
     case SleepHint:
-        DrawText(
-            175, 380,
-            " \x82\xD3\x82\xC9\x82\xE1\x82\xE0\x82\xF0\x82\xCB\x82\xA9\x82\xB9\x82\xDC\x82\xB7",
-            black); //  ふにゃもをねかせます
+        DrawText(175, 380, sleepText, black);
         break;
     case FreeLockedHint:
     case PointLockedHint:
-        DrawText(175, 380, notEnoughLevel, red);
+        DrawText(175, 380, levelTooLowText, red);
         break;
     case TooFewPointsHint:
-        DrawText(175, 420, "\x81@NP\x82\xAA\x82\xBD\x82\xE8\x82\xDC\x82\xB9\x82\xF1",
-                 red); // 　NPがたりません
+        DrawText(175, 420, tooFewPointsText, red);
         costLines();
         break;
     case PageHint:
-        DrawText(175, 380, " \x83y\x81[\x83W\x82\xF0\x90i\x82\xDF\x82\xDC\x82\xB7",
-                 black); //  ページを進めます
+        DrawText(175, 380, nextPageText, black);
         if (PlayerLevel() < 2)
-            DrawText(175, 400, notEnoughLevel, red);
+            DrawText(175, 400, levelTooLowText, red);
         break;
     default:
         break;

@@ -159,6 +159,8 @@ int LoadChosenSlot() {
     } else {
         ShowMessageBox(1, "LOAD ERROR", ErrorCaption);
         frameState.endRequested = 1;
+    } else {
+        LoadHostSpriteSet();
     }
     sceneNumber = 915;
     return 1;

@@ -76,7 +76,7 @@ void TextStep() {
 }
 
 void ReturnToRoomViewWhenIdle(int now) {
-    if (now - stage.lastActivityMs > RoomViewReturnMs && stage.viewMode == 0)
+    if (TickDifference(now, stage.lastActivityMs) > RoomViewReturnMs && stage.viewMode == 0)
         EnterRoomView();
 }
 

@@ -2,6 +2,7 @@
 // "お別れ" in the room view, on the headless twin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -112,9 +113,10 @@ TEST_F(GuestVisitTest, GuestsComeByLevel) {
 TEST_F(GuestVisitTest, ArrivalVisitAndFarewell) {
     WriteTextFile("KEMU/event_pafu/ev_8081.txt", "@@ge_come 2;@@wa 5;@@ee");
     WriteTextFile("KEMU/event_pafu/ev_8091.txt", "@@wa 5;@@ee");
+    WriteTextFile("KEMU/event_pafu/ev_980.txt", "@@wa 5;@@ee");
     std::vector<int> guestIds, scenes, leaving, stopLevels;
     std::map<int, std::function<void()>> setUps = {{0, [] { PlayLevel(2); }}};
-    for (int f = 1; f < 40; f++)
+    for (int f = 1; f < 50; f++)
         setUps[f] = [&] {
             guestIds.push_back(stage.guestId);
             scenes.push_back(sceneNumber);
@@ -125,7 +127,7 @@ TEST_F(GuestVisitTest, ArrivalVisitAndFarewell) {
     auto input = ClicksAt({2, 19}, FriendX, FriendY);
     for (const HeadlessInput& e : ClicksAt({14}, 17 + 70 + 30, FriendY))
         input.push_back(e);
-    RunPlayFrames(1, 40, setUps, input, false);
+    RunPlayFrames(1, 50, setUps, input, false);
     // Samples start after frame 1.
     EXPECT_EQ(guestIds[2], 2);
     EXPECT_EQ(scenes[2], SceneBase + 81);
@@ -134,6 +136,14 @@ TEST_F(GuestVisitTest, ArrivalVisitAndFarewell) {
     EXPECT_EQ(leaving[18], 0);
     EXPECT_EQ(scenes[19], SceneBase + 91);
     EXPECT_EQ(leaving[19], 1) << "leaving is asked at once, the farewell scene runs first";
+    // In the frame the farewell ends the guest is gone and scene 980 follows.
+    const auto left = std::find(scenes.begin(), scenes.end(), GuestLeftScene) - scenes.begin();
+    ASSERT_LT(left, static_cast<long>(scenes.size()));
+    EXPECT_EQ(scenes[left - 1], SceneBase + 91);
+    EXPECT_EQ(guestIds[left - 1], 2);
+    EXPECT_EQ(guestIds[left], 0);
+    EXPECT_EQ(leaving[left], 0);
+    EXPECT_EQ(stopLevels[left], 0) << "the host walks again";
     EXPECT_EQ(EffectFourCount(), 2);
 }
 
@@ -148,4 +158,28 @@ TEST_F(GuestVisitTest, NoCallWhileTheBoardIsOut) {
     EXPECT_EQ(stage.guestId, 0);
     EXPECT_EQ(sceneNumber, 0);
     EXPECT_EQ(EffectFourCount(), 0);
+}
+
+TEST_F(GuestVisitTest, IdleScenesDuringAVisitAreTheGuests) {
+    std::string rows;
+    for (int id = 60; id <= 72; id++) {
+        rows += EventRow(id);
+        WriteTextFile("KEMU/event_pafu/ev_" + std::to_string(SceneBase + id) + ".txt",
+                      "@@wa 1;@@ee");
+    }
+    WriteRuleTables("", "", rows);
+    std::set<int> scenes;
+    std::map<int, std::function<void()>> setUps = {{0, [] {
+                                                        PlayLevel(5);
+                                                        stage.guestId = 3;
+                                                        stage.motionStopLevel = 1;
+                                                    }}};
+    // Two idle scenes at most 40 s apart: 2 × 2500 frames of 16 ms.
+    for (int f = 1; f < 5000; f++)
+        setUps[f] = [&scenes] {
+            if (sceneNumber != 0)
+                scenes.insert(sceneNumber);
+        };
+    RunPlayFrames(1, 5000, setUps, {}, false);
+    EXPECT_EQ(scenes, std::set<int>{SceneBase + IdleWithGuestBase + 3});
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "frame/observer.h"
 #include "frame/platform/kit.h"
 #include "play_harness.h"
 #include "save/slots.h"
@@ -319,4 +320,33 @@ TEST_F(CommandMenuTest, PointCostsByKind) {
     EXPECT_EQ(records[records.size() - 2].text, "NP USE ERROR");
     EXPECT_EQ(records.back().text, "NP USE ERROR 2");
     EXPECT_EQ(boxes[boxes.size() - 2], boxes[0]);
+}
+
+TEST_F(CommandMenuTest, ACommandAndABodyClickStartTheReactionAndPayItsCost) {
+    // Command 31 costs kind 1 forty points; on the lower body (region 2) it is id 231.
+    WriteRuleTables("", "700,0,0,0,0,0,0,\n",
+                    "700,231,0,9,0,9999,0,9999,0,9999,0,9999,100,0,0,0,0,\n");
+    WriteTextFile("KEMU/event_popuru/ev_700.txt", "@@ee");
+    std::vector<HeadlessInput> events = {Move(1, 65, 291), Press(3, 1), Release(4, 1),
+                                         // A miss beside the creature, then the body.
+                                         Move(6, 620, 20), Press(7, 1), Release(8, 1),
+                                         Move(10, 400, 300), Press(11, 1), Release(12, 1)};
+    std::map<int, int> selected;
+    std::map<int, std::function<void()>> setUps = {{0, [] {
+                                                        Play(1, 1, 100);
+                                                        ResetCommandLayout();
+                                                        stage.motionStopLevel = 3;
+                                                    }}};
+    for (int f : {4, 8, 12})
+        setUps[f] = [&selected, f] { selected[f] = selectedCommand; };
+    static std::vector<int> scenes;
+    gameObserver.sceneLoaded = [](int scene) { scenes.push_back(scene); };
+    RunPlay(0, 16, setUps, events);
+    gameObserver.sceneLoaded = nullptr;
+    EXPECT_EQ(selected[4], 31);
+    EXPECT_EQ(selected[8], 31) << "a miss keeps the command";
+    EXPECT_EQ(selected[12], 0) << "the body click used it";
+    EXPECT_EQ(Sounds(24), 1);
+    EXPECT_EQ(scenes, std::vector<int>{700});
+    EXPECT_EQ(slotRecords[0].points, 60);
 }

@@ -6,9 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "chara/sprite_sets.h"
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "play_harness.h"
+#include "rules/parameter_table.h"
+#include "save/slots.h"
+#include "screens/command_menu.h"
+#include "screens/views.h"
 #include "script/stage.h"
 #include "support/game_folder.h"
 
@@ -83,5 +88,42 @@ TEST(ViewScreenshots, RoomCommandOptionsAndQuestion) {
         EXPECT_GT(Lit(frames[2], 0, 0, 640, 480), 640 * 400) << shot.name;
         optionsOpen = 0;
         stage.questionPending = 0;
+    }
+}
+
+TEST(ViewScreenshots, CommandViewOfEachKind) {
+    if (chdir(FUNYAMO_GAME_DIR) != 0 || access("PAMU/bg/bg01.jpg", F_OK) != 0)
+        GTEST_SKIP() << "the sample game folder is not built";
+    // Each kind at another level and page, with its longest labels, a blinking mark and
+    // the pointer on a point tile, so that the hint line shows the cost.
+    struct Shot {
+        int kind, level, points, page, pointerY;
+    };
+    for (const Shot& shot :
+         {Shot{0, 1, 30, 0, 291}, Shot{1, 3, 1234, 1, 351}, Shot{2, 5, 400, 2, 351}}) {
+        const auto frames =
+            RunPlay(1, 4,
+                    {{0,
+                      [&] {
+                          slotRecords[0] = CharacterRecord{shot.level, 150,  shot.points, 120, 90,
+                                                           0,          5000, shot.kind,   0,   0};
+                          currentSlot = 0;
+                          LoadHostSpriteSet();
+                          stage.layersShown = 1;
+                          stage.controlsShown = 1;
+                          EnterCommandView();
+                          freeCommandPage = pointCommandPage = shot.page;
+                          statChangeMarks[2] = -1;
+                          statChangeMarks[4] = 1;
+                          statChangeTimer = 200;
+                      }}},
+                    {Move(0, 65, shot.pointerY)});
+        SaveShot(frames[3], "command_view_kind" + std::to_string(shot.kind) + ".png");
+        EXPECT_GT(Lit(frames[3], 0, 0, 640, 480), 640 * 400);
+        currentSlot = -1;
+        freeCommandPage = pointCommandPage = 0;
+        statChangeTimer = 0;
+        for (int& mark : statChangeMarks)
+            mark = 0;
     }
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A session played in the real window under Xvfb (pointer and keys sent with xdotool) and
 # recorded with --record replays on the headless twin to the same state dump.
-# Usage: record_replay_test.sh REPLAY_BINARY
+# Usage: record_replay_test.sh REPLAY_BINARY GAME_FOLDER
 set -u
 replay=$(realpath "$1")
+content=$(realpath "$2")
 work=$(mktemp -d)
 cleanup() {
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
@@ -19,16 +20,9 @@ fail() {
 
 source "$(dirname "$0")/xvfb.sh"
 
-mkdir -p "$work/game/save" "$work/game/KEMU/par"
-# The game starts only with the tables of the first kind; empty ones will do.
-printf 'scene,hp,points,black,white,hidden,alignment,\n-\n' >"$work/game/KEMU/par/par_pafu.csv"
-printf 'scene,command,level,black,white,hidden,alignment,weight\n-\n' >"$work/game/KEMU/par/ev_pafu.csv"
-# A later run: the title, whose two scenes end at once (a missing one would stop the window
-# with its error box).
-head -c 1334 /dev/zero >"$work/game/system.dat"
-mkdir -p "$work/game/KEMU/event_pafu"
-printf '@@ee' >"$work/game/KEMU/event_pafu/ev_910.txt"
-printf '@@ee' >"$work/game/KEMU/event_pafu/ev_911.txt"
+# The sample game's content, with a save folder of the test's own: a first run.
+mkdir -p "$work/game/save"
+ln -s "$content/PAMU" "$content/KEMU" "$work/game/"
 frames=300
 "$replay" --window --dir "$work/game" --frames $frames --record "$work/session.txt" \
     --state "$work/window.json" &

@@ -4,8 +4,8 @@
     run_scenes.py REPLAY GAME_DIR SCRATCH [--kind K] [--scene N ...] [--shots]
 
 Each scene runs in a scratch copy of the game folder, started by a small lead-in scene that
-sets the stage as play has it (the creature of kind K in its slot, its pictures, the view
-the scene is written for, a guest for a visit scene) and then chains to the scene. The
+sets the stage as play has it (the creature of kind K at level 3 in its slot, its pictures,
+the view the scene is written for, a guest for a visit scene) and then chains to it. The
 player clicks every 40 frames, alternately on the left and the right answer of the question
 box, which also passes every click wait. A scene fails when the run shows a message box
 (a script or table error) or does not end within its frames. With --shots, frames 60, 150
@@ -47,10 +47,12 @@ def frames_for(path):
 
 
 def slot_file(kind, level):
-    # kind, date, level, hp, points, black, white, hidden, alignment, outdoors, sex
+    """A creature of the kind at the level; creature 1 is a girl, so that both of the
+    scripts' sex tests run."""
     black_white = {1: 100, 2: 300, 3: 500, 4: 800, 5: 1600}[level]
+    # kind, date, level, hp, points, black, white, hidden, alignment, outdoors, sex
     return struct.pack("<16i", kind, 2026, 1, 15, 12, 0, 0, level, 200, 500, black_white,
-                       black_white, 0, 5000, 0, 0)
+                       black_white, 0, 5000, 0, 1 if kind == 1 else 0)
 
 
 def view_of(path):
@@ -82,6 +84,9 @@ def lead_in(kind, view, guest):
 
 
 def run(replay, scratch, kind, scene, shots):
+    # Every run starts from the same creature: the game saves it after each scene.
+    with open(os.path.join(scratch, "save", f"save_{kind}.dat"), "wb") as f:
+        f.write(slot_file(kind, 3))
     kemu = os.path.join(scratch, "KEMU", "event_" + FOLDERS[kind])
     view, guest = view_of(os.path.join(kemu, f"ev_{scene}.txt"))
     with open(os.path.join(kemu, f"ev_{LEAD_IN}.txt"), "w", encoding="ascii") as f:
@@ -137,8 +142,6 @@ def main():
     os.symlink(os.path.abspath(os.path.join(game, "PAMU")), os.path.join(scratch, "PAMU"))
     failures = 0
     for kind in kinds:
-        with open(os.path.join(scratch, "save", f"save_{kind}.dat"), "wb") as f:
-            f.write(slot_file(kind, 3))
         numbers = scenes
         if numbers is None:
             numbers = sorted(int(re.search(r"ev_(\d+)\.txt", p).group(1)) for p in

@@ -18,6 +18,9 @@ struct RawInput {
     int mouseX;
     int mouseY;
     int buttons; // 1 left, 2 right, 4 middle
+    // Buttons pressed since the game last read them: a press and release that both fall
+    // between two reads still count as one press.
+    int pressLatch;
     unsigned char keys[KeyCount];
     int focused;
     int closeRequest;

@@ -159,6 +159,7 @@ void Pump() {
             break;
         case HeadlessInputType::Press:
             rawInput.buttons |= e.value;
+            rawInput.pressLatch |= e.value;
             break;
         case HeadlessInputType::Release:
             rawInput.buttons &= ~e.value;

@@ -14,7 +14,9 @@ int GetMousePosition(int* x, int* y) {
 }
 
 int GetMouseButtons() {
-    return rawInput.buttons;
+    const int buttons = rawInput.buttons | rawInput.pressLatch;
+    rawInput.pressLatch = 0;
+    return buttons;
 }
 
 int ShowMouseCursor(int flag) {

@@ -198,6 +198,12 @@ void Pump() {
                 EditKey(e.key.keysym.sym);
             break;
         }
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                rawInput.pressLatch |= 1;
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+                rawInput.pressLatch |= 2;
+            break;
         case SDL_TEXTINPUT:
             Note(HeadlessInputType::Text, 0, 0, 0, e.text.text);
             TextInputType(e.text.text);
@@ -226,14 +232,16 @@ void Pump() {
                        (held & SDL_BUTTON_MMASK ? 4 : 0);
     if (rawInput.mouseX != win.recordedX || rawInput.mouseY != win.recordedY)
         Note(HeadlessInputType::Move, rawInput.mouseX, rawInput.mouseY, 0);
+    // The recording follows what the game will read: a latched press is held until read.
+    const int seen = rawInput.buttons | rawInput.pressLatch;
     for (int button : {1, 2}) {
-        if ((rawInput.buttons & button) != (win.recordedButtons & button))
-            Note(rawInput.buttons & button ? HeadlessInputType::Press : HeadlessInputType::Release,
-                 0, 0, button);
+        if ((seen & button) != (win.recordedButtons & button))
+            Note(seen & button ? HeadlessInputType::Press : HeadlessInputType::Release, 0, 0,
+                 button);
     }
     win.recordedX = rawInput.mouseX;
     win.recordedY = rawInput.mouseY;
-    win.recordedButtons = rawInput.buttons;
+    win.recordedButtons = seen;
     if (options.frameLimit >= 0 && win.presented >= options.frameLimit)
         rawInput.quit = 1;
 }
