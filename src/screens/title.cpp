@@ -154,9 +154,7 @@ int LoadChosenSlot() {
     LoadEventTable();
     LoadParameterTable();
     const int kind = slotRecords[currentSlot].kind;
-    if (kind >= 0 && kind <= 2) {
-        LoadHostSpriteSet();
-    } else {
+    if (kind < 0 || kind > 2) {
         ShowMessageBox(1, "LOAD ERROR", ErrorCaption);
         frameState.endRequested = 1;
     } else {
