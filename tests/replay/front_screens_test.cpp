@@ -259,8 +259,11 @@ TEST_F(FrontScreensTest, SoundSwitchesPersistAcrossARestart) {
     Agreed();
     Creature(0, 0, 2, 0);
     const std::string inPlay = "--scene 940 --slot 0";
-    const Session off = Play(
-        {"5 rclick 300 300", "10 click " + MenuLine(2), "15 click " + MenuLine(3)}, 20, inPlay);
+    // Played from the title: a preview would keep its settings in a scratch copy.
+    const Session off =
+        Play({"10 click " + std::string(Start), "20 click " + SlotRow(0), "45 rclick 300 300",
+              "50 click " + MenuLine(2), "55 click " + MenuLine(3)},
+             60);
     EXPECT_TRUE(off.Has("\"optionsOpen\":1,\"soundEffectsOff\":1,\"musicOff\":1,"
                         "\"SoundEffectVolume\":0,\"MusicVolume\":0"))
         << "the menu stays open";
