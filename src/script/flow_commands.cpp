@@ -127,8 +127,12 @@ void Question(int) {
             return;
         fits = false;
     }
-    if (!fits)
+    // A question not asked has no answer: the answer blocks after it play neither branch
+    // instead of the one an earlier question chose.
+    if (!fits) {
+        stage.answer = 0;
         return;
+    }
     std::strcpy(stage.questionText, question);
     std::strcpy(stage.answerLeftText, left);
     std::strcpy(stage.answerRightText, right);

@@ -207,3 +207,20 @@ TEST_F(SceneTest, QuestionTextsLongerThanTheirFieldsAreReportedAndNotAsked) {
         EXPECT_EQ(BalloonAt(2), "AB") << "the script goes on after the three texts";
     }
 }
+
+TEST_F(SceneTest, QuestionNotAskedLeavesNoAnswerFromTheOneBefore) {
+    const char* blocks = "@@ans_l_sLL@@ans_l_e@@ans_r_sRR@@ans_r_e";
+    Script(5, std::string("@@question Go out?;Yes;No;@@ba_ws") + blocks +
+                  "@@question Go out?;Yes;012345678901234;" + blocks + "CC@@pl");
+    SceneOptions options;
+    options.betweenFrames = [](int frame) {
+        if (frame == 1) {
+            stage.answer = 1;
+            stage.questionPending = 0;
+        }
+    };
+    Run(5, 8, options);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(StageAt(7).answer, 0);
+    EXPECT_EQ(BalloonAt(7), "LLCC") << "neither block after the refused question plays";
+}
