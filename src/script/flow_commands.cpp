@@ -14,8 +14,15 @@
 
 namespace {
 
+// Whether byte c starts a double-byte character of the script's text.
+bool IsLeadByte(int c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
+}
+
 // Moves forward to the next marker and stops on its first "@"; the pass then runs the
-// marker as a command. A marker that never comes ends the scene.
+// marker as a command. A marker that never comes ends the scene. The search steps over
+// whole characters: many double-byte ones end in "@" (the full-width space is 0x81 0x40),
+// and a marker found inside one would leave the next command's name to be typed out.
 void SkipTo(const char* marker) {
     InterpreterState& s = interpreter;
     const int length = static_cast<int>(std::strlen(marker));
@@ -24,7 +31,7 @@ void SkipTo(const char* marker) {
             EndSceneWithError("skip_error", commandPass.commandStart);
             return;
         }
-        s.scriptPosition++;
+        s.scriptPosition += IsLeadByte(ScriptByte(s.scriptPosition)) ? 2 : 1;
     }
 }
 
@@ -120,8 +127,12 @@ void Question(int) {
             return;
         fits = false;
     }
-    if (!fits)
+    // A question not asked has no answer: the answer blocks after it play neither branch
+    // instead of the one an earlier question chose.
+    if (!fits) {
+        stage.answer = 0;
         return;
+    }
     std::strcpy(stage.questionText, question);
     std::strcpy(stage.answerLeftText, left);
     std::strcpy(stage.answerRightText, right);

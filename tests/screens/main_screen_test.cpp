@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "frame/main_loop.h"
@@ -197,4 +198,40 @@ TEST_F(MainScreenTest, TextCellsAdvanceByTheirOwnFontWidth) {
             }
     EXPECT_GE(firstBlue, 175 + bigWidth);
     EXPECT_LT(firstBlue, 175 + bigWidth + 8);
+}
+
+TEST_F(MainScreenTest, HalfWidthUnderscoreShowsUnderTheBaseline) {
+    // The rows of blue pixels in the balloon's first cell pair, as [first, last] (-1 none).
+    auto blueRows = [](const Frame& f, int x0, int x1) {
+        int first = -1, last = -1;
+        for (int y = 135; y < 135 + 60; y++)
+            for (int x = x0; x < x1; x++)
+                if (At(f, x, y) == 0x0000FFu) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                }
+        return std::make_pair(first, last);
+    };
+    for (int fontIndex : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(fontIndex);
+        int width = 0;
+        auto row = [fontIndex, &width](char a, char b) {
+            return [fontIndex, a, b, &width] {
+                // The host's balloon text starts at (270, 135) in the room view.
+                stage.layers[10].x = 300;
+                stage.layers[10].y = 300;
+                stage.hostBalloonShown = 1;
+                const int font[5] = {Font14, Font16, Font28, Font40, Font52};
+                width = MeasureTextWidthWithFont("AA", 2, font[fontIndex]);
+                const unsigned char f = static_cast<unsigned char>(fontIndex);
+                stage.balloonText[0][0] = TextCell{static_cast<unsigned char>(a), f, 0, 0, 255};
+                stage.balloonText[0][1] = TextCell{static_cast<unsigned char>(b), f, 0, 0, 255};
+            };
+        };
+        const auto frames = Render(1, {row('_', '_'), row('A', 'A')});
+        const auto underscore = blueRows(frames[1], 270, 270 + width);
+        const auto letter = blueRows(frames[2], 270, 270 + width);
+        ASSERT_GE(underscore.first, 0) << "the underscore is drawn";
+        EXPECT_GT(underscore.first, letter.second) << "under the baseline the letters sit on";
+    }
 }

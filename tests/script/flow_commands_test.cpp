@@ -4,6 +4,7 @@
 
 #include "frame/platform/headless.h"
 #include "frame/platform/kit.h"
+#include "frame/platform/sjis.h"
 #include "script/scene_fixture.h"
 
 namespace {
@@ -94,6 +95,32 @@ TEST_F(SceneTest, SexTestsCoverTheTextUpToTheNextCommand) {
     }
 }
 
+TEST_F(SceneTest, SkipsStepOverDoubleByteCharactersEndingInAt) {
+    // The full-width space is 0x81 0x40: its second byte and the "@@" after it must not read
+    // as a command, or the next command's name is typed out.
+    const std::string girl = Utf8ToCp932("女の子\u3000"), boy = Utf8ToCp932("男の子\u3000");
+    ASSERT_EQ(girl.back(), '@');
+    struct Case {
+        int sex;
+        std::string script;
+        std::string row0;
+    };
+    const Case cases[] = {
+        {0, "@@if_female" + girl + "@@if_male" + boy, boy},
+        {1, "@@if_female" + girl + "@@if_male" + boy, girl},
+        {0, "@@rand 0;@@true_s" + girl + "@@true_e@@false_s" + boy + "@@false_e", boy},
+        {1, "@@rand 100;@@false_s" + boy + "@@false_e@@true_s" + girl + "@@true_e", girl},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sex " << c.sex << " " << Cp932ToUtf8(c.script.c_str()));
+        Creature(0, c.sex);
+        Script(5, "@@ba_ws" + c.script + "@@ba_nlCC@@pl");
+        Run(5, 8);
+        EXPECT_EQ(BalloonAt(7), c.row0);
+        EXPECT_EQ(BalloonAt(7, 1), "CC") << "the line break after the skipped text runs";
+    }
+}
+
 TEST_F(SceneTest, LoopsRepeatTheirBody) {
     struct Case {
         const char* script;
@@ -179,4 +206,21 @@ TEST_F(SceneTest, QuestionTextsLongerThanTheirFieldsAreReportedAndNotAsked) {
         EXPECT_EQ(StageAt(0).questionPending, 0);
         EXPECT_EQ(BalloonAt(2), "AB") << "the script goes on after the three texts";
     }
+}
+
+TEST_F(SceneTest, QuestionNotAskedLeavesNoAnswerFromTheOneBefore) {
+    const char* blocks = "@@ans_l_sLL@@ans_l_e@@ans_r_sRR@@ans_r_e";
+    Script(5, std::string("@@question Go out?;Yes;No;@@ba_ws") + blocks +
+                  "@@question Go out?;Yes;012345678901234;" + blocks + "CC@@pl");
+    SceneOptions options;
+    options.betweenFrames = [](int frame) {
+        if (frame == 1) {
+            stage.answer = 1;
+            stage.questionPending = 0;
+        }
+    };
+    Run(5, 8, options);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(StageAt(7).answer, 0);
+    EXPECT_EQ(BalloonAt(7), "LLCC") << "neither block after the refused question plays";
 }

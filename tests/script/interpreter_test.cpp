@@ -87,13 +87,16 @@ TEST_F(SceneTest, KeywordsIgnoreCase) {
 
 TEST_F(SceneTest, WaitCountsDownWholeFrames) {
     struct Case {
-        int frames;
+        const char* frames;
         int resumes; // the frame in which the next command runs
     };
-    for (const Case& c : {Case{0, 1}, Case{1, 2}, Case{3, 4}, Case{-2, 1}}) {
+    // Every byte of a number counts as a digit: the space in "5 ;" adds ' ' - '0' (-16), so
+    // it waits 5 * 10 - 16 = 34 frames.
+    for (const Case& c :
+         {Case{"0", 1}, Case{"1", 2}, Case{"3", 4}, Case{"-2", 1}, Case{"5 ", 35}}) {
         SCOPED_TRACE(c.frames);
-        Script(5, "@@wa " + std::to_string(c.frames) + ";@@bg_px 7;@@pl");
-        Run(5, 8);
+        Script(5, std::string("@@wa ") + c.frames + ";@@bg_px 7;@@pl");
+        Run(5, 40);
         EXPECT_EQ(FirstFrame([](const SceneFrame& f) { return f.stage.bgX == 7; }), c.resumes);
     }
 }

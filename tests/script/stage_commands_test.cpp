@@ -119,6 +119,8 @@ TEST_F(SceneTest, SoundEffectsAndMusic) {
     const Case cases[] = {
         {"@@se_b 35;", {"sound se_0 1"}},
         {"@@se_b -1;", {"sound se_0 1"}},
+        // A space before the ";" is a digit too: 3 * 10 + (' ' - '0') is effect 14.
+        {"@@se_b 3 ;", {"sound se_14 1"}},
         {"@@se_b 29;@@se_b 29;", {"sound se_29 1", "sound_stop se_29", "sound se_29 1"}},
         {"@@se_l 7;@@se_s 7;@@se_s 7;", {"sound se_7 3", "sound_stop se_7"}},
     };

@@ -125,6 +125,28 @@ void RebuildDefaultFont() {
         defaultFont = MakeFont(defaultFontSize, defaultFontThickness, 0);
 }
 
+// Renders one glyph alone and keeps its trimmed coverage in glyph.
+void RenderGlyph(Glyph& glyph, TTF_Font* face, unsigned codePoint, bool antiAliased) {
+    const SDL_Color white = {255, 255, 255, 255};
+    SDL_Surface* rendered = antiAliased ? TTF_RenderGlyph32_Blended(face, codePoint, white)
+                                        : TTF_RenderGlyph32_Solid(face, codePoint, white);
+    SDL_Surface* surface =
+        rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (surface) {
+        std::vector<uint8_t> cell(static_cast<size_t>(surface->w) * surface->h);
+        for (int y = 0; y < surface->h; y++) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; x++)
+                cell[static_cast<size_t>(y) * surface->w + x] = static_cast<uint8_t>(row[x] >> 24);
+        }
+        TrimGlyph(glyph, cell, surface->w, surface->h);
+        SDL_FreeSurface(surface);
+    }
+    if (rendered)
+        SDL_FreeSurface(rendered);
+}
+
 const Glyph& GlyphOf(const Font& font, int fontKey, unsigned codePoint) {
     const uint64_t key = static_cast<uint64_t>(fontKey) << 32 | codePoint;
     auto it = glyphCache.find(key);
@@ -135,26 +157,12 @@ const Glyph& GlyphOf(const Font& font, int fontKey, unsigned codePoint) {
     if (font.face && codePoint >= 0x20 &&
         TTF_GlyphMetrics32(font.face, codePoint, &minX, &maxX, &minY, &maxY, &advance) == 0) {
         glyph.advance = advance;
-        const SDL_Color white = {255, 255, 255, 255};
-        SDL_Surface* rendered = font.antiAliased
-                                    ? TTF_RenderGlyph32_Blended(font.face, codePoint, white)
-                                    : TTF_RenderGlyph32_Solid(font.face, codePoint, white);
-        SDL_Surface* surface =
-            rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        if (surface) {
-            std::vector<uint8_t> cell(static_cast<size_t>(surface->w) * surface->h);
-            for (int y = 0; y < surface->h; y++) {
-                const uint32_t* row = reinterpret_cast<const uint32_t*>(
-                    static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
-                for (int x = 0; x < surface->w; x++)
-                    cell[static_cast<size_t>(y) * surface->w + x] =
-                        static_cast<uint8_t>(row[x] >> 24);
-            }
-            TrimGlyph(glyph, cell, surface->w, surface->h);
-            SDL_FreeSurface(surface);
-        }
-        if (rendered)
-            SDL_FreeSurface(rendered);
+        RenderGlyph(glyph, font.face, codePoint, font.antiAliased);
+        // The anti-aliased renderer comes back empty for a bar one pixel high whose box
+        // rounds to no height (the half-width "_" at 12, 16 and 28 pixels), though the plain
+        // renderer draws it in its place; a glyph with width is never left blank.
+        if (glyph.coverage.empty() && font.antiAliased && maxX > minX)
+            RenderGlyph(glyph, font.face, codePoint, false);
     }
     return glyphCache.emplace(key, std::move(glyph)).first->second;
 }
