@@ -159,4 +159,17 @@ TEST_F(ApplyRowTest, UnchangedValuesKeepTheirMarks) {
     EXPECT_EQ(statChangeTimer, 300) << "a row that changes nothing leaves the blink alone";
 }
 
+TEST_F(ApplyRowTest, APointCommandsCostIsChargedOnce) {
+    // The command's scene, then the sleep scene started straight from the command view.
+    Row(0, {700, 0, 10, 0, 0, 0, 0});
+    Row(1, {999, 0, 0, 0, 0, 0, 0});
+    pendingPointCost = 40;
+    lastSceneNumber = 700;
+    ApplyParameterRow();
+    EXPECT_EQ(slotRecords[0].points, 70);
+    lastSceneNumber = 999;
+    ApplyParameterRow();
+    EXPECT_EQ(slotRecords[0].points, 70) << "the sleep scene charges nothing";
+}
+
 } // namespace

@@ -144,26 +144,35 @@ class IdleTest : public ::testing::Test {
 std::map<int, int> IdleTest::started;
 
 TEST_F(IdleTest, AnIdleSceneComes20To40SecondsAfterTheLastByChanceAndHour) {
-    for (uint64_t seed = 1; seed <= 6; seed++) {
-        started.clear();
-        HeadlessConfig config;
-        config.seed = seed;
-        config.start = {2026, 1, 15, 7, 30, 0};
-        config.frameLimit = 5200;
-        UseHeadlessKit(config);
-        const PlayStart start = {0, -1, 1};
-        RunGame(&start);
-        UseWindowKit();
-        ASSERT_GE(started.size(), 2u) << "seed " << seed;
-        int last = 0;
-        for (const auto& [frame, scene] : started) {
-            // 16 ms a frame: at least 1250 frames and at most 2500 after the last scene.
-            EXPECT_GE(frame - last, 1250) << "seed " << seed;
-            EXPECT_LE(frame - last, 2502) << "seed " << seed;
-            EXPECT_TRUE(scene == 60 || scene == 61 || scene == 62)
-                << "seed " << seed << ": scene " << scene << " at 7:30";
-            last = frame;
+    struct Hour {
+        int hour, id;
+    };
+    for (const Hour h :
+         {Hour{7, 62}, Hour{12, 63}, Hour{16, 64}, Hour{17, 65}, Hour{23, 66}, Hour{0, 67}}) {
+        bool hourSeen = false;
+        for (uint64_t seed = 1; seed <= 6; seed++) {
+            started.clear();
+            HeadlessConfig config;
+            config.seed = seed;
+            config.start = {2026, 1, 15, h.hour, 30, 0};
+            config.frameLimit = 5200;
+            UseHeadlessKit(config);
+            const PlayStart start = {0, -1, 1};
+            RunGame(&start);
+            UseWindowKit();
+            ASSERT_GE(started.size(), 2u) << "seed " << seed;
+            int last = 0;
+            for (const auto& [frame, scene] : started) {
+                // 16 ms a frame: at least 1250 frames and at most 2500 after the last scene.
+                EXPECT_GE(frame - last, 1250) << "seed " << seed;
+                EXPECT_LE(frame - last, 2502) << "seed " << seed;
+                EXPECT_TRUE(scene == 60 || scene == 61 || scene == h.id)
+                    << "seed " << seed << ": scene " << scene << " at " << h.hour << ":30";
+                hourSeen = hourSeen || scene == h.id;
+                last = frame;
+            }
         }
+        EXPECT_TRUE(hourSeen) << h.hour << ":30";
     }
 }
 
