@@ -66,6 +66,7 @@ int DayGreetingStep(int step) {
         const int note = NoteDueToday();
         if (note < 0)
             return 3;
+        boardPage = note;
         sceneNumber = ReminderScene;
         return 1;
     }
