@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "chara/idle_motion.h"
+#include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/observer.h"
@@ -230,10 +231,16 @@ void EnterPlay(const PlayStart& start) {
         currentSlot = start.slot;
         LoadEventTable();
         LoadParameterTable();
+        // The creature and its room as loading the slot from the title gives them.
+        LoadHostSpriteSet();
     }
     frameState.sceneState = 3;
     frameState.sceneStep = 0;
     stage.viewMode = start.viewMode == 0 ? 0 : 1;
+    if (stage.viewMode == 0) {
+        ReloadLayerImages("PAMU\\ch\\convert\\");
+        stage.bgScale = static_cast<double>(4.0f / 3.0f);
+    }
     stage.viewMode == 1 ? ResetRoomLayout() : ResetCommandLayout();
     ResetBackground();
     StartRoomMusic();

@@ -4,7 +4,6 @@
 #include "frame/error_texts.h"
 #include "frame/platform/kit.h"
 #include "save/settings.h"
-#include "screens/blackboard.h"
 #include "script/interpreter.h"
 
 namespace {

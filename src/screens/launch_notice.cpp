@@ -77,10 +77,12 @@ int Notice() {
     const int white = MakeColor(255, 255, 255);
     for (const NoticeLine& line : NoticeLines)
         DrawTextWithFont(100, line.y, line.text, white, Font16, 0, 0);
+    // The first rectangle under the pointer counts; the others are not tested.
     bool over = false;
-    for (const auto& r : CreatureRects)
-        if (!over && IsPointerOver(r[0], r[1], r[2], r[3], CreatureTag))
-            over = true;
+    for (int i = 0; i < 3 && !over; i++) {
+        const int* r = CreatureRects[i];
+        over = IsPointerOver(r[0], r[1], r[2], r[3], CreatureTag) != 0;
+    }
     if (!over) {
         selectedCommand = 0;
         return 0;

@@ -67,7 +67,7 @@ TEST_F(ReplayTest, MalformedInputNamesItsLine) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
-TEST_F(ReplayTest, ScenePreviewStartsInPlayAndSavesTheSlotAtTheEnd) {
+TEST_F(ReplayTest, ScenePreviewStartsInPlayAndLeavesThePlayersFilesAlone) {
     // Slot 2 holds a kind 1 creature at level 3.
     std::vector<unsigned char> slot(64, 0);
     slot[0] = 1;   // kind
@@ -93,13 +93,8 @@ TEST_F(ReplayTest, ScenePreviewStartsInPlayAndSavesTheSlotAtTheEnd) {
         << trace;
     EXPECT_NE(trace.find("{\"frame\":5,\"event\":\"save\",\"slot\":2}"), std::string::npos)
         << trace;
-    // The slot file was rewritten with the date of the save, the record unchanged.
-    const std::string saved = ReadFileText("game/save/save_2.dat");
-    ASSERT_EQ(saved.size(), 64u);
-    EXPECT_EQ(saved[0], 1);
-    EXPECT_EQ(saved[4], static_cast<char>(2027 & 255));
-    EXPECT_EQ(saved[8], 3);
-    EXPECT_EQ(saved[28], 3);
+    // The save went to a scratch copy: the player's slot is as it was.
+    EXPECT_EQ(ReadFileText("game/save/save_2.dat"), std::string(slot.begin(), slot.end()));
 }
 
 TEST_F(ReplayTest, QuittingFromTheTitleSavesNothing) {

@@ -52,15 +52,19 @@ class FollowUpsTest : public ::testing::Test {
     bool StateHas(const std::string& text) {
         return ReadFileText("s.json").find(text) != std::string::npos;
     }
-    // The stats block of slot 0's file.
+    // The stats block of slot 0 at the end of the run (a preview saves to a scratch copy).
     std::vector<int> SavedStats() {
-        const std::string file = ReadFileText("game/save/save_0.dat");
+        const std::string state = ReadFileText("s.json");
+        const size_t at = state.find("\"slotRecords\":[{");
         std::vector<int> stats;
-        for (int j = 0; j < 7 && file.size() >= 64; j++) {
-            unsigned value = 0;
-            for (int b = 3; b >= 0; b--)
-                value = value << 8 | static_cast<unsigned char>(file[28 + 4 * j + b]);
-            stats.push_back(static_cast<int>(value));
+        if (at == std::string::npos)
+            return stats;
+        size_t from = at;
+        for (const char* field :
+             {"level", "hp", "points", "blackMarks", "whiteMarks", "hiddenPoints", "alignment"}) {
+            const std::string key = std::string("\"") + field + "\":";
+            from = state.find(key, from) + key.size();
+            stats.push_back(std::stoi(state.substr(from)));
         }
         return stats;
     }

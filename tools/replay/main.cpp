@@ -18,6 +18,7 @@
 #include "frame/platform/headless.h"
 #include "frame/platform/window_kit.h"
 #include "input_script.h"
+#include "scratch_folder.h"
 #include "state_dump.h"
 #include "trace.h"
 
@@ -43,7 +44,8 @@ const char Usage[] =
     "  --now \"YYYY-MM-DD hh:mm:ss\"\n"
     "                     local date and time at frame 0 (default 2026-01-15 12:00:00)\n"
     "  --scene N          start straight in play with scene N requested: a preview of a\n"
-    "                     scene for content authors\n"
+    "                     scene for content authors. It runs on a scratch copy of the\n"
+    "                     save folder and system.dat, so the player's files never change\n"
     "  --slot S           with --scene: the creature of slot S (0 to 5, from its slot file);\n"
     "                     default: no slot, kind 0\n"
     "  --view room|command\n"
@@ -209,8 +211,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "funyamo-replay: no game folder %s\n", o.dir.c_str());
         return 2;
     }
+    std::string scratch;
+    if (o.preview && !EnterScratchFolder(&scratch))
+        return 2;
     if (!tracePath.empty() && !OpenTrace(tracePath)) {
         std::fprintf(stderr, "funyamo-replay: cannot write %s\n", o.tracePath.c_str());
+        if (!scratch.empty())
+            RemoveScratchFolder(scratch);
         return 2;
     }
     static std::string stateTarget;
@@ -252,6 +259,8 @@ int main(int argc, char** argv) {
     }
     const int code = RunGame(o.preview ? &o.start : nullptr);
     CloseTrace(code);
+    if (!scratch.empty())
+        RemoveScratchFolder(scratch);
     if (record)
         std::fclose(record);
     if (!shotsWritten)

@@ -1,0 +1,60 @@
+#include "scratch_folder.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lower(std::string name) {
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// The player's own files, whatever the letter case they were made with.
+bool IsPlayersFile(const fs::path& name) {
+    const std::string lower = Lower(name.string());
+    return lower == "save" || lower == "system.dat";
+}
+
+} // namespace
+
+bool EnterScratchFolder(std::string* scratch) {
+    char pattern[] = "/tmp/funyamo-preview-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        std::perror("funyamo-replay: scratch folder");
+        return false;
+    }
+    *scratch = pattern;
+    std::error_code error;
+    const fs::path game = fs::current_path(error);
+    for (const fs::directory_entry& entry : fs::directory_iterator(game, error)) {
+        const fs::path target = fs::path(*scratch) / entry.path().filename();
+        if (IsPlayersFile(entry.path().filename()))
+            fs::copy(entry.path(), target, fs::copy_options::recursive, error);
+        else
+            fs::create_symlink(entry.path(), target, error);
+        if (error)
+            break;
+    }
+    if (error || chdir(scratch->c_str()) != 0) {
+        std::fprintf(stderr, "funyamo-replay: cannot prepare the scratch folder %s: %s\n",
+                     scratch->c_str(), error ? error.message().c_str() : "cannot enter it");
+        RemoveScratchFolder(*scratch);
+        return false;
+    }
+    return true;
+}
+
+void RemoveScratchFolder(const std::string& scratch) {
+    std::error_code error;
+    // remove_all removes links themselves, not the folders they point to.
+    fs::remove_all(scratch, error);
+}

@@ -1,0 +1,13 @@
+// A scene preview plays on a scratch game folder: the content is the game folder's own
+// (linked), the save folder and the settings file are copies, so a preview never changes a
+// player's files.
+#pragma once
+
+#include <string>
+
+// Makes the scratch folder for the current working directory and moves into it; false
+// (with the reason on standard error) when it cannot be made.
+bool EnterScratchFolder(std::string* scratch);
+
+// Removes the scratch folder (never what its links point to).
+void RemoveScratchFolder(const std::string& scratch);
