@@ -4,6 +4,7 @@
 #include "frame/error_texts.h"
 #include "frame/platform/kit.h"
 #include "save/settings.h"
+#include "screens/blackboard.h"
 #include "script/interpreter.h"
 
 namespace {

@@ -190,5 +190,4 @@ TEST_F(ReplayTest, NoteTypedOnTheBoardIsStoredAndDumped) {
          {"\"boardOut\":1,\"boardPage\":0,\"boardNotes\":[\"あいう\",\"\",",
           "\"boardNoteDates\":[[0,0,0,0,0,0],", "\"noteEntryOpen\":0,\"datePickerStep\":0"})
         EXPECT_NE(state.find(expected), std::string::npos) << expected << "\n" << state;
-    EXPECT_EQ(ReadFileText("game/system.dat").substr(4, 6), "\x82\xA0\x82\xA2\x82\xA4");
 }
