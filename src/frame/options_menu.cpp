@@ -171,6 +171,9 @@ void QuitCheck() {
     const bool asked = IsKeyDown(1) || GetCloseRequest(1);
     if (!asked && stage.questionState != QuitAskedByKey)
         return;
+    // Escape belongs to the note being typed.
+    if (noteEntryOpen)
+        return;
     if (stage.questionState == 0) {
         selectedCommand = 0;
         stage.questionState = QuitAskedByKey;

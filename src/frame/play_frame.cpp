@@ -35,10 +35,16 @@ void RunPlayFrame() {
     ExtraGuestIdleStep();
     DrawMainScreen();
     RunFollowUps();
+    if (noteEntryOpen && stage.questionPending != 1)
+        RunNoteEntry();
     CommandCancel();
     const int q = stage.questionState;
-    if (!boardOverlayOpen && (q == 0 || q == QuitAskedByMenu) && epilogueState == 0)
+    if (boardOverlayOpen) {
+        if (input.rightClick)
+            CloseBoardOverlay();
+    } else if ((q == 0 || q == QuitAskedByMenu) && epilogueState == 0) {
         OptionsMenu();
+    }
     // Going back to the title resumes it at its step 1.
     if (frameState.sceneState == 1)
         frameState.sceneStep = 1;

@@ -4,6 +4,7 @@
 #include "frame/error_texts.h"
 #include "frame/platform/kit.h"
 #include "save/settings.h"
+#include "screens/blackboard.h"
 #include "script/interpreter.h"
 
 namespace {
@@ -65,6 +66,7 @@ int DayGreetingStep(int step) {
         const int note = NoteDueToday();
         if (note < 0)
             return 3;
+        boardPage = note;
         sceneNumber = ReminderScene;
         return 1;
     }

@@ -1,9 +1,11 @@
 #include "screens/main_screen.h"
 
+#include "chara/sprite_sets.h"
 #include "frame/media.h"
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "save/slots.h"
+#include "screens/blackboard.h"
 #include "screens/command_menu.h"
 #include "screens/main_controls.h"
 #include "screens/status_panel.h"
@@ -108,12 +110,16 @@ void DrawMainScreen() {
     }
     if (stage.controlsShown && stage.viewMode == 1) {
         DrawCircleButtons();
+        if (boardOut)
+            DrawBoard();
         DrawCircleCaptions();
     }
     DrawSidePanelStep();
     const int shift = stage.viewMode == 1 ? -40 : 0;
     DrawBalloon(stage.hostBalloonShown, stage.layers[10], shift, -180, shift + 10, -165);
     DrawBalloon(stage.guestBalloonShown, GuestAnchor(), -40, -255, -30, -240);
+    if (boardOverlayOpen)
+        DrawBoardOverlay();
     DrawWhiteFade();
     if (optionsOpen)
         DrawOptionsMenu();

@@ -170,3 +170,24 @@ TEST_F(ReplayTest, StateDumpFollowsTheFloatOfTheWingedCreature) {
         EXPECT_NE(state.find("\"hostWinged\":1"), std::string::npos);
     }
 }
+
+TEST_F(ReplayTest, NoteTypedOnTheBoardIsStoredAndDumped) {
+    // Slot 2 holds a kind 1 creature, whose board stands at (380, 190).
+    std::vector<unsigned char> slot(64, 0);
+    slot[0] = 1;
+    slot[28] = 1;
+    slot[32] = 50;
+    WriteFile("game/save/save_2.dat", slot);
+    WriteFile("game/system.dat", std::vector<unsigned char>(1334, 0));
+    WriteTextFile("game/KEMU/event_popuru/ev_1.txt", "@@co_flag@@ee");
+    WriteTextFile("in.txt", "5 click 47 43\n10 click 500 400\n15 text あいう\n17 enter\n");
+    ASSERT_EQ(RunReplay("--dir game --frames 20 --scene 1 --slot 2 --now \"2026-12-20 10:00:00\" "
+                        "--input in.txt --state s.json"),
+              0)
+        << ReadFileText("replay.err");
+    const std::string state = ReadFileText("s.json");
+    for (const char* expected :
+         {"\"boardOut\":1,\"boardPage\":0,\"boardNotes\":[\"あいう\",\"\",",
+          "\"boardNoteDates\":[[0,0,0,0,0,0],", "\"noteEntryOpen\":0,\"datePickerStep\":0"})
+        EXPECT_NE(state.find(expected), std::string::npos) << expected << "\n" << state;
+}

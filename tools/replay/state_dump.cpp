@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chara/idle_motion.h"
+#include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/options_menu.h"
@@ -15,6 +16,7 @@
 #include "rules/parameter_table.h"
 #include "save/settings.h"
 #include "save/slots.h"
+#include "screens/blackboard.h"
 #include "screens/command_menu.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
@@ -218,6 +220,12 @@ bool WriteStateDump(const std::string& path) {
                                  .Num("musicOff", musicOff)
                                  .Num("SoundEffectVolume", SoundEffectVolume)
                                  .Num("MusicVolume", MusicVolume)
+                                 .Num("boardOut", boardOut)
+                                 .Num("boardPage", boardPage)
+                                 .Add("boardNotes", Array(boardNotes, NoteCount, Field<NoteBytes>))
+                                 .Add("boardNoteDates", Array(boardNoteDates, NoteCount, Date))
+                                 .Num("noteEntryOpen", noteEntryOpen)
+                                 .Num("datePickerStep", datePickerStep)
                                  .Done();
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f)
