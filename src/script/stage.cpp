@@ -1,8 +1,10 @@
 #include "script/stage.h"
 
 #include "chara/idle_motion.h"
+#include "chara/sprite_sets.h"
 #include "frame/options_menu.h"
 #include "save/slots.h"
+#include "screens/blackboard.h"
 
 StageState stage;
 
@@ -117,6 +119,8 @@ void ResetShowToggles() {
     stage.hostBalloonShown = -1;
     stage.questionPending = 0;
     optionsOpen = 0;
+    boardOut = 0;
+    boardOverlayOpen = 0;
 }
 
 void ResetHostForGuestScene() {
