@@ -74,9 +74,7 @@ void EpilogueStep() {
 void ReturnFromLevelChange() {
     ResetIdleMotion();
     idleDeadline = 0;
-    statChangeTimer = 0;
-    for (int& mark : statChangeMarks)
-        mark = 0;
+    ClearStatChanges();
     stage.viewMode = 1;
     PutAwayBlackboard();
     ReloadLayerImages("PAMU\\ch\\");

@@ -55,10 +55,14 @@ const int* FindRow(int scene) {
 
 } // namespace
 
-void InitParameterTable() {
+void ClearStatChanges() {
     for (int& mark : statChangeMarks)
         mark = 0;
     statChangeTimer = 0;
+}
+
+void InitParameterTable() {
+    ClearStatChanges();
 }
 
 void LoadParameterTable() {

@@ -14,6 +14,9 @@ extern int statChangeMarks[7];
 // 0 while no marks blink, else the blink phase (the status panel advances it).
 extern int statChangeTimer;
 
+// No marks and no blink.
+void ClearStatChanges();
+
 // Start-up values of the marks (the table keeps what it was loaded with).
 void InitParameterTable();
 

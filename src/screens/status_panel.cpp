@@ -93,11 +93,8 @@ void DrawChangeMarks() {
     if (timer == 0)
         return;
     SetBlendMode(0, 0);
-    if (statChangeTimer >= 510) {
-        statChangeTimer = 0;
-        for (int& mark : statChangeMarks)
-            mark = 0;
-    }
+    if (statChangeTimer >= 510)
+        ClearStatChanges();
 }
 
 } // namespace

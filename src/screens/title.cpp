@@ -196,9 +196,7 @@ int TitleStep(int step) {
     case 7:
         return LoadChosenSlot();
     case 8:
-        for (int& mark : statChangeMarks)
-            mark = 0;
-        statChangeTimer = 0;
+        ClearStatChanges();
         stage.viewMode = 1;
         return 26;
     case 24:

@@ -38,9 +38,7 @@ void EnterRoomView() {
     ResetIdleMotion();
     idleDeadline = 0;
     // Marks blinking in the status panel vanish with it.
-    statChangeTimer = 0;
-    for (int& mark : statChangeMarks)
-        mark = 0;
+    ClearStatChanges();
     stage.viewMode = 1;
     ReloadLayerImages("PAMU\\ch\\");
     if (boardOut && CurrentKind() == 0) {

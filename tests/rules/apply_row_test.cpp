@@ -39,13 +39,6 @@ class ApplyRowTest : public KitTest {
         return {r.level, r.hp, r.points, r.blackMarks, r.whiteMarks, r.hiddenPoints, r.alignment};
     }
     std::vector<int> Marks() const { return {statChangeMarks, statChangeMarks + 7}; }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> out;
-        for (const HeadlessRecord& r : HeadlessRecords())
-            if (r.type == HeadlessRecordType::MessageBox)
-                out.push_back(r.text);
-        return out;
-    }
 };
 
 TEST_F(ApplyRowTest, CapsClampsAndMarks) {
@@ -142,7 +135,7 @@ TEST_F(ApplyRowTest, FirstRowOfASceneCountsAndAMissingRowEndsTheGame) {
     lastSceneNumber = 501;
     ApplyParameterRow();
     EXPECT_EQ(slotRecords[0].hp, 101);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"event_error"});
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"event_error"});
     EXPECT_EQ(frameState.endRequested, 1);
     EXPECT_EQ(lastSceneNumber, 0);
 }

@@ -57,13 +57,6 @@ class ChooseSceneTest : public KitTest {
         ChooseScene();
         return sceneNumber;
     }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> out;
-        for (const HeadlessRecord& r : HeadlessRecords())
-            if (r.type == HeadlessRecordType::MessageBox)
-                out.push_back(r.text);
-        return out;
-    }
 };
 
 TEST_F(ChooseSceneTest, WeightsAreChancesOutOf100InTableOrder) {
@@ -134,14 +127,14 @@ TEST_F(ChooseSceneTest, NoPassingRowIsReported) {
     Row(0, 1, 105, 4, 5, 100);
     int draw = 0;
     EXPECT_EQ(Choose(1, 105, &draw), 0);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"ev_check error command_id=105"});
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"ev_check error command_id=105"});
     // A scene already running keeps its number and nothing is reported.
     HeadlessConfig config;
     RestartKit(config);
     sceneNumber = 44;
     ChooseScene();
     EXPECT_EQ(sceneNumber, 44);
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(MessageTexts().empty());
 }
 
 } // namespace

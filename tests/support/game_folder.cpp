@@ -194,3 +194,11 @@ int RunReplay(const std::string& arguments) {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+std::vector<std::string> MessageTexts() {
+    std::vector<std::string> out;
+    for (const HeadlessRecord& r : HeadlessRecords())
+        if (r.type == HeadlessRecordType::MessageBox)
+            out.push_back(r.text);
+    return out;
+}

@@ -51,6 +51,9 @@ int RunReplay(const std::string& arguments);
 // exit code.
 int RunHeadlessGame(HeadlessConfig config, int frameLimit);
 
+// The texts of the message boxes the twin has shown since it started.
+std::vector<std::string> MessageTexts();
+
 // The pixel at (x, y) of the last presented frame, 0x00RRGGBB.
 uint32_t PresentedPixel(int x, int y);
 
