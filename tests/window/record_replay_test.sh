@@ -30,7 +30,7 @@ pid=$!
 
 window=""
 for _ in $(seq 50); do
-    window=$(xdotool search --name 'ver1\.0b' 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --name 'ver1\.0b' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
 done

@@ -117,6 +117,9 @@ void EditKey(SDL_Keycode key) {
 int Open(const char* captionUtf8) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // The click that brings the window to the front reaches the game too, as the player
+    // expects; otherwise a click in the first moments after focus is dropped.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
         return -1;
     win = WindowState{};
