@@ -13,6 +13,7 @@ packages=(
     libcairo2-dev libmp3lame-dev lame
     googletest libgtest-dev libbenchmark-dev
     xvfb xdotool python3
+    ibus ibus-mozc dbus-daemon
 )
 
 install_missing() {
