@@ -13,8 +13,10 @@ packages=(
     libcairo2-dev libmp3lame-dev lame
     googletest libgtest-dev libbenchmark-dev
     xvfb xdotool python3
-    ibus ibus-mozc dbus-daemon
 )
+# Only the tests use these: an input method to type Japanese into the real window.
+test_packages=(ibus ibus-mozc dbus-daemon)
+[ "${1:-}" = test ] && packages+=("${test_packages[@]}")
 
 install_missing() {
     local missing=()
