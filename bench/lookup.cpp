@@ -24,42 +24,48 @@ void WriteSmallFile(const std::string& path) {
     }
 }
 
-// A parent folder with `entries` files and the game folder "game" inside it, made the
-// working folder for the life of the object.
-class BenchFolder {
-  public:
-    explicit BenchFolder(int entries) {
-        char name[] = "/tmp/funyamo-bench-XXXXXX";
-        previous_ = getcwd(nullptr, 0);
-        if (!mkdtemp(name))
-            return;
-        parent_ = name;
-        for (int i = 0; i < entries; i++)
-            WriteSmallFile(parent_ + "/entry_" + std::to_string(i) + ".dat");
-        const std::string game = parent_ + "/game";
-        for (const char* dir : {"", "/PAMU", "/PAMU/se", "/KEMU"})
-            mkdir((game + dir).c_str(), 0777);
-        WriteSmallFile(game + "/PAMU/se/se_3.wav");
-        ok_ = chdir(game.c_str()) == 0;
-    }
-    ~BenchFolder() {
-        ReleaseAllDataFiles();
-        if (previous_ && chdir(previous_) == 0 && !parent_.empty())
-            std::system(("rm -rf " + parent_).c_str());
-        std::free(previous_);
-    }
-    bool ok() const { return ok_; }
+// The folders live beside this program rather than in /tmp, which other programs change
+// all the time: a folder changed within the last two seconds is read again on each open.
+std::string benchRoot;
 
-  private:
-    char* previous_ = nullptr;
-    std::string parent_;
-    bool ok_ = false;
-};
+void RemoveFolders() {
+    if (!benchRoot.empty())
+        std::system(("rm -rf '" + benchRoot + "'").c_str());
+}
+
+// The game folder inside a parent of `entries` other entries; made once, and then left
+// alone long enough to count as settled.
+std::string GameFolder(int entries) {
+    if (benchRoot.empty()) {
+        char self[4096];
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        std::string dir = n > 0 ? std::string(self, static_cast<size_t>(n)) : ".";
+        std::string root = dir.substr(0, dir.rfind('/')) + "/lookup-XXXXXX";
+        if (!mkdtemp(root.data()))
+            return std::string();
+        benchRoot = root;
+        std::atexit(RemoveFolders);
+        for (int count : {0, 10000}) {
+            const std::string parent = benchRoot + "/parent_" + std::to_string(count);
+            mkdir(parent.c_str(), 0777);
+            for (int i = 0; i < count; i++)
+                WriteSmallFile(parent + "/entry_" + std::to_string(i) + ".dat");
+            const std::string game = parent + "/game";
+            for (const char* dir : {"", "/PAMU", "/PAMU/se", "/KEMU"})
+                mkdir((game + dir).c_str(), 0777);
+            WriteSmallFile(game + "/PAMU/se/se_3.wav");
+        }
+        sleep(3);
+    }
+    return benchRoot + "/parent_" + std::to_string(entries) + "/game";
+}
 
 void OpenAndClose(benchmark::State& state, int lookup) {
-    BenchFolder folder(static_cast<int>(state.range(0)));
-    if (!folder.ok()) {
+    char* previous = getcwd(nullptr, 0);
+    const std::string game = GameFolder(static_cast<int>(state.range(0)));
+    if (game.empty() || chdir(game.c_str()) != 0) {
         state.SkipWithError("cannot make the folders");
+        std::free(previous);
         return;
     }
     SetArchiveExtension("PKX");
@@ -74,6 +80,10 @@ void OpenAndClose(benchmark::State& state, int lookup) {
         CloseDataFile(file);
     }
     SetArchiveLookup(0);
+    ReleaseAllDataFiles();
+    if (chdir(previous) != 0)
+        state.SkipWithError("cannot go back to the working folder");
+    std::free(previous);
 }
 
 void BM_PlainOpen(benchmark::State& state) {
