@@ -123,13 +123,17 @@ span=$((($(date +%s%N) - start) / 1000000))
 
 intact=0
 torn=0
+midWrite=0
 for ((run = 1; run <= runs; run++)); do
+    touch started
     "$replay" --dir game --input input.txt --frames "$frames" >/dev/null 2>&1 &
     pid=$!
     delay=$(((RANDOM * 32768 + RANDOM) % (span + 1)))
     sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
+    # A temporary file of this run left behind: the kill fell in the middle of a write.
+    [ -n "$(find game -name '*.tmp' -newer started)" ] && midWrite=$((midWrite + 1))
     for check in "${checks[@]}"; do
         problem=$($check)
         if [ -z "$problem" ]; then
@@ -144,8 +148,8 @@ for ((run = 1; run <= runs; run++)); do
         fi
     done
 done
-leftovers=$(find game -name '*.tmp' | wc -l)
 echo "kill test: $runs runs killed at random within $span ms (a whole run of that length saved" \
-    "the slot $saves times and the settings $settings times); $intact of $((3 * runs)) files" \
-    "intact (two slot files and system.dat after each run); $leftovers temporary files left over"
+    "the slot $saves times and the settings $settings times), $midWrite of them in the middle" \
+    "of a write; $intact of $((3 * runs)) files intact (two slot files and system.dat after" \
+    "each run)"
 [ "$torn" -eq 0 ]
