@@ -117,6 +117,21 @@ TEST_F(ReplayTest, MissingSaveFolderIsReportedAndEndsTheProgram) {
     EXPECT_NE(access("game/save", F_OK), 0) << "the folder is never created";
 }
 
+TEST_F(ReplayTest, WithoutAJapaneseFontThePlayerIsToldWhichPackageToInstall) {
+    WriteFile("game/system.dat", std::vector<unsigned char>(1334, 0));
+    // A font configuration that knows no fonts at all.
+    WriteTextFile("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    setenv("FONTCONFIG_FILE", (folder.path() + "/fonts.conf").c_str(), 1);
+    const int code = RunReplay("--dir game --frames 5 --trace t.jsonl");
+    unsetenv("FONTCONFIG_FILE");
+    ASSERT_EQ(code, 0) << ReadFileText("replay.err");
+    const std::string trace = ReadFileText("t.jsonl");
+    const size_t box = trace.find("\"event\":\"message\",\"text\":\"No fixed-pitch Japanese");
+    ASSERT_NE(box, std::string::npos) << trace;
+    EXPECT_NE(trace.find("fonts-ipafont-gothic", box), std::string::npos);
+    EXPECT_NE(ReadFileText("replay.err").find("fonts-ipafont-gothic"), std::string::npos);
+}
+
 TEST_F(ReplayTest, ClickedAnswerSelectsItsBlock) {
     WriteTextFile("game/KEMU/event_pafu/ev_1.txt",
                   "@@question Go out?;Yes;No;@@ans_l_sLL@@ans_l_e@@ans_r_sRR@@ans_r_e@@wa 30;@@ee");

@@ -268,6 +268,54 @@ int FindPlainPath(const char* path, char* out, int outSize) {
     return 1;
 }
 
+namespace {
+
+// Writes all of bytes to the open file, through short writes and interruptions.
+bool WriteAll(int fd, const unsigned char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Flushes the folder that holds path, which makes a rename in it last through a power cut.
+bool SyncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
+}
+
+} // namespace
+
+int ReplacePlainFile(const char* path, const unsigned char* bytes, int size) {
+    if (!path || size < 0 || (size > 0 && !bytes))
+        return 0;
+    const std::string tempPath = std::string(path) + ".tmp";
+    const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return -1;
+    bool written = WriteAll(fd, bytes, static_cast<size_t>(size)) && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
+    if (!written || std::rename(tempPath.c_str(), path) != 0) {
+        std::remove(tempPath.c_str());
+        return 0;
+    }
+    return SyncFolderOf(path) ? 1 : 0;
+}
+
 int SetArchiveExtension(const char* extension) {
     // A longer or empty extension means none, which the lookup reads as "ARC".
     const size_t length = extension ? std::strlen(extension) : 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <random>
 #include <vector>
@@ -142,8 +143,21 @@ int Open(const char* captionUtf8) {
     // The click that brings the window to the front reaches the game too, as the player
     // expects; otherwise a click in the first moments after focus is dropped.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "funyamo: there is no display to open the window on (%s)\n",
+                     SDL_GetError());
         return -1;
+    }
+    // With no display SDL falls back on drivers that show nothing, and the game would run
+    // unseen until killed; they are used only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        std::fprintf(stderr, "funyamo: there is no display to open the window on\n");
+        SDL_Quit();
+        return -1;
+    }
     win = WindowState{};
     win.openedMs = static_cast<uint32_t>(SDL_GetTicks64());
     win.window = SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -154,6 +168,7 @@ int Open(const char* captionUtf8) {
         win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB888,
                                         SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
     if (!win.texture) {
+        std::fprintf(stderr, "funyamo: the window cannot be opened (%s)\n", SDL_GetError());
         SDL_Quit();
         return -1;
     }
