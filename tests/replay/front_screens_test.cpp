@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "replay_session.h"
 #include "support/game_folder.h"
 
 namespace {
@@ -22,25 +23,6 @@ std::string SlotRow(int slot, int x = 100) {
 std::string MenuLine(int item) {
     return "300 " + std::to_string(85 + 60 * item);
 }
-
-struct Session {
-    std::string trace, state;
-    // The scenes started, in order.
-    std::vector<int> scenes;
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1))
-            n++;
-        return n;
-    }
-    bool Has(const std::string& text) const { return state.find(text) != std::string::npos; }
-    bool Played(int scene) const {
-        for (int s : scenes)
-            if (s == scene)
-                return true;
-        return false;
-    }
-};
 
 class FrontScreensTest : public ::testing::Test {
   protected:
@@ -74,65 +56,18 @@ class FrontScreensTest : public ::testing::Test {
 
     // Slot file of a creature of this kind, level and sex.
     void Creature(int slot, int kind, int level, int sex) {
-        std::vector<unsigned char> bytes(64, 0);
-        auto put = [&](int at, int v) {
-            for (int b = 0; b < 4; b++)
-                bytes[at + b] = static_cast<unsigned char>(v >> (8 * b));
-        };
-        put(0, kind);
-        put(28, level);
-        put(32, 150);
-        put(60, sex);
-        WriteFile("game/save/save_" + std::to_string(slot) + ".dat", bytes);
-    }
-
-    // Runs the game with input lines ("FRAME event ARGS") for a number of frames.
-    Session Play(const std::vector<std::string>& input, int frames, const std::string& extra = "") {
-        std::string text;
-        for (const std::string& line : input)
-            text += line + "\n";
-        WriteTextFile("in.txt", text);
-        EXPECT_EQ(RunReplay("--dir game --input in.txt --trace t.jsonl --state s.json --frames " +
-                            std::to_string(frames) + " " + extra),
-                  0)
-            << ReadFileText("replay.err");
-        Session run{ReadFileText("t.jsonl"), ReadFileText("s.json"), {}};
-        const std::string key = "\"event\":\"scene\",\"scene\":";
-        for (size_t at = run.trace.find(key); at != std::string::npos;
-             at = run.trace.find(key, at + 1))
-            run.scenes.push_back(std::stoi(run.trace.substr(at + key.size())));
-        return run;
-    }
-
-    // The 32-bit fields of a slot file.
-    static std::vector<int> SlotFields(int slot) {
-        const std::string file = ReadFileText("game/save/save_" + std::to_string(slot) + ".dat");
-        std::vector<int> fields;
-        for (size_t at = 0; at + 4 <= file.size(); at += 4) {
-            unsigned v = 0;
-            for (int b = 3; b >= 0; b--)
-                v = v << 8 | static_cast<unsigned char>(file[at + b]);
-            fields.push_back(static_cast<int>(v));
-        }
-        return fields;
+        WriteSlotFields(slot, {kind, 0, 0, 0, 0, 0, 0, level, 150, 0, 0, 0, 0, 0, 0, sex});
     }
 
     TempGameFolder folder;
 };
-
-// The frame of the program's exit, from the trace.
-int ExitFrame(const Session& run) {
-    const size_t at = run.trace.find("\"event\":\"exit\"");
-    const size_t frame = run.trace.rfind("{\"frame\":", at);
-    return std::stoi(run.trace.substr(frame + 9));
-}
 
 } // namespace
 
 TEST_F(FrontScreensTest, FirstRunAgreeingWritesTheSettingsAndOpensTheTitle) {
     // A click beside the creatures does nothing; one on the winged creature asks.
     const Session run =
-        Play({"10 click 300 300", "20 click 330 70", "30 click " + std::string(Yes)}, 60);
+        PlaySession({"10 click 300 300", "20 click 330 70", "30 click " + std::string(Yes)}, 60);
     EXPECT_EQ(run.scenes, (std::vector<int>{900, 901, 902, 910, 911}));
     EXPECT_EQ(run.Count("\"event\":\"settings\""), 1);
     const std::string bytes = ReadFileText("game/system.dat");
@@ -142,12 +77,12 @@ TEST_F(FrontScreensTest, FirstRunAgreeingWritesTheSettingsAndOpensTheTitle) {
     EXPECT_TRUE(run.Has("\"sceneState\":1,\"sceneStep\":3,"));
 
     // The next start opens the title at once.
-    const Session again = Play({}, 5);
+    const Session again = PlaySession({}, 5);
     EXPECT_EQ(again.scenes, (std::vector<int>{910, 911}));
 }
 
 TEST_F(FrontScreensTest, FirstRunRefusingEndsWithNothingWritten) {
-    const Session run = Play({"20 click 100 100", "30 click " + std::string(No)}, 100);
+    const Session run = PlaySession({"20 click 100 100", "30 click " + std::string(No)}, 100);
     EXPECT_EQ(run.scenes, (std::vector<int>{900, 901}));
     EXPECT_EQ(ExitFrame(run), 32) << "the frame after the answer";
     EXPECT_EQ(run.Count("\"event\":\"settings\""), 0);
@@ -157,7 +92,7 @@ TEST_F(FrontScreensTest, FirstRunRefusingEndsWithNothingWritten) {
 
 TEST_F(FrontScreensTest, ASettingsFolderIsNoSettingsFile) {
     ASSERT_EQ(mkdir("game/system.dat", 0755), 0);
-    const Session run = Play({}, 5);
+    const Session run = PlaySession({}, 5);
     EXPECT_EQ(run.scenes, std::vector<int>{900});
     EXPECT_TRUE(run.Has("\"sceneState\":0,"));
 }
@@ -184,7 +119,7 @@ TEST_F(FrontScreensTest, NewCreatureDownEachAnswerPath) {
         // Eight tutorial pages, one click each.
         for (int page = 0; c.tutorial && page < 8; page++)
             input.push_back(std::to_string(70 + 10 * page) + " click 300 300");
-        const Session run = Play(input, 170, "--now \"2026-12-25 09:00:00\"");
+        const Session run = PlaySession(input, 170, "--now \"2026-12-25 09:00:00\"");
         std::vector<int> expected = {910, 911, 912, 916, 917, 918 + c.kind, 921, 922};
         if (c.tutorial)
             expected.push_back(923);
@@ -205,9 +140,9 @@ TEST_F(FrontScreensTest, NewCreatureDownEachAnswerPath) {
 
 TEST_F(FrontScreensTest, DecliningACreatureChangesNothing) {
     Agreed();
-    const Session run = Play({"10 click " + std::string(Start), "20 click " + SlotRow(4),
-                              "30 click 210 380", "40 click " + std::string(No)},
-                             60);
+    const Session run = PlaySession({"10 click " + std::string(Start), "20 click " + SlotRow(4),
+                                     "30 click 210 380", "40 click " + std::string(No)},
+                                    60);
     EXPECT_EQ(run.Count("\"event\":\"save\""), 0);
     EXPECT_TRUE(run.Has("\"sceneState\":1,\"sceneStep\":10,"));
     EXPECT_TRUE(SlotFields(4).empty());
@@ -216,8 +151,8 @@ TEST_F(FrontScreensTest, DecliningACreatureChangesNothing) {
 TEST_F(FrontScreensTest, LoadingASlotOpensPlayWithTheDaysGreeting) {
     Agreed();
     Creature(2, 1, 3, 1);
-    const Session run = Play({"10 click " + std::string(Start), "20 click " + SlotRow(2)}, 40,
-                             "--now \"2026-12-25 09:00:00\"");
+    const Session run = PlaySession({"10 click " + std::string(Start), "20 click " + SlotRow(2)},
+                                    40, "--now \"2026-12-25 09:00:00\"");
     EXPECT_EQ(run.scenes, (std::vector<int>{910, 911, 912, 914, 915, 965}));
     EXPECT_NE(run.trace.find("\"event\":\"music\",\"path\":\"PAMU\\\\bgm\\\\bgm_3.mp3\""),
               std::string::npos);
@@ -233,9 +168,9 @@ TEST_F(FrontScreensTest, DeletingAsksFirst) {
         Creature(3, 2, 4, 0);
         // A click on DELETE of an empty row does nothing.
         const Session run =
-            Play({"10 click " + std::string(Start), "20 click " + SlotRow(1, 600),
-                  "30 click " + SlotRow(3, 600), "40 click " + std::string(yes ? Yes : No)},
-                 60);
+            PlaySession({"10 click " + std::string(Start), "20 click " + SlotRow(1, 600),
+                         "30 click " + SlotRow(3, 600), "40 click " + std::string(yes ? Yes : No)},
+                        60);
         EXPECT_EQ(run.scenes, (std::vector<int>{910, 911, 912, 913}));
         EXPECT_EQ(run.Count("\"event\":\"save\""), yes ? 1 : 0);
         const std::vector<int> fields = SlotFields(3);
@@ -249,7 +184,7 @@ TEST_F(FrontScreensTest, DeletingAsksFirst) {
 
 TEST_F(FrontScreensTest, FinishEndsTheProgram) {
     Agreed();
-    const Session run = Play({"10 click " + std::string(Finish)}, 100);
+    const Session run = PlaySession({"10 click " + std::string(Finish)}, 100);
     EXPECT_EQ(run.scenes, (std::vector<int>{910, 911, 924}));
     EXPECT_EQ(ExitFrame(run), 13);
     EXPECT_EQ(run.Count("\"event\":\"save\""), 0);
@@ -261,9 +196,9 @@ TEST_F(FrontScreensTest, SoundSwitchesPersistAcrossARestart) {
     const std::string inPlay = "--scene 940 --slot 0";
     // Played from the title: a preview would keep its settings in a scratch copy.
     const Session off =
-        Play({"10 click " + std::string(Start), "20 click " + SlotRow(0), "45 rclick 300 300",
-              "50 click " + MenuLine(2), "55 click " + MenuLine(3)},
-             60);
+        PlaySession({"10 click " + std::string(Start), "20 click " + SlotRow(0),
+                     "45 rclick 300 300", "50 click " + MenuLine(2), "55 click " + MenuLine(3)},
+                    60);
     EXPECT_TRUE(off.Has("\"optionsOpen\":1,\"soundEffectsOff\":1,\"musicOff\":1,"
                         "\"SoundEffectVolume\":0,\"MusicVolume\":0"))
         << "the menu stays open";
@@ -275,11 +210,11 @@ TEST_F(FrontScreensTest, SoundSwitchesPersistAcrossARestart) {
         EXPECT_EQ(bytes[4 + 133 * i + 129], 1);
     }
 
-    const Session restarted = Play({}, 3, inPlay);
+    const Session restarted = PlaySession({}, 3, inPlay);
     EXPECT_TRUE(restarted.Has("\"soundEffectsOff\":1,\"musicOff\":1,\"SoundEffectVolume\":0,"
                               "\"MusicVolume\":0"));
 
-    const Session on = Play({"5 rclick 300 300", "10 click " + MenuLine(3)}, 20, inPlay);
+    const Session on = PlaySession({"5 rclick 300 300", "10 click " + MenuLine(3)}, 20, inPlay);
     EXPECT_TRUE(on.Has("\"musicOff\":0,\"SoundEffectVolume\":0,\"MusicVolume\":6"));
 }
 
@@ -287,7 +222,7 @@ TEST_F(FrontScreensTest, BackToTheTitleSavesTheSlot) {
     Agreed();
     Creature(0, 0, 2, 0);
     const Session run =
-        Play({"5 rclick 300 300", "10 click " + MenuLine(1)}, 20, "--scene 940 --slot 0");
+        PlaySession({"5 rclick 300 300", "10 click " + MenuLine(1)}, 20, "--scene 940 --slot 0");
     EXPECT_NE(run.trace.find("{\"frame\":11,\"event\":\"save\",\"slot\":0}"), std::string::npos)
         << run.trace;
     EXPECT_EQ(run.Count("\"event\":\"save\""), 1) << "not again at exit";
@@ -300,8 +235,8 @@ TEST_F(FrontScreensTest, QuitFromTheMenuAsksAndSavesAtExit) {
     Agreed();
     Creature(0, 0, 2, 0);
     const Session run =
-        Play({"5 rclick 300 300", "10 click " + MenuLine(4), "20 click " + std::string(Yes)}, 100,
-             "--scene 940 --slot 0");
+        PlaySession({"5 rclick 300 300", "10 click " + MenuLine(4), "20 click " + std::string(Yes)},
+                    100, "--scene 940 --slot 0");
     EXPECT_EQ(ExitFrame(run), 22);
     EXPECT_EQ(run.Count("se_2.wav\",\"type\""), 1);
     EXPECT_EQ(run.Count("\"event\":\"save\",\"slot\":0"), 1);
@@ -311,9 +246,9 @@ TEST_F(FrontScreensTest, EscapeAndTheCloseBoxAskOnce) {
     Agreed();
     // Escape held for seven frames asks once; "no" goes on; the close box asks again and
     // "yes" ends the program.
-    const Session run = Play({"5 key-down 1", "12 key-up 1", "20 click " + std::string(No),
-                              "30 close", "40 click " + std::string(Yes)},
-                             100);
+    const Session run = PlaySession({"5 key-down 1", "12 key-up 1", "20 click " + std::string(No),
+                                     "30 close", "40 click " + std::string(Yes)},
+                                    100);
     EXPECT_EQ(run.Count("se_2.wav\",\"type\""), 2);
     EXPECT_EQ(ExitFrame(run), 42);
     EXPECT_EQ(run.Count("\"event\":\"save\""), 0) << "nothing is saved from the title";
@@ -334,8 +269,9 @@ TEST_F(FrontScreensTest, ANoteDatedTodayIsRemindedAfterTheGreeting) {
                     static_cast<unsigned char>(date[f] >> (8 * b));
         WriteFile("game/system.dat", settings);
         Creature(0, 0, 2, 0);
-        const Session run = Play({"10 click " + std::string(Start), "20 click " + SlotRow(0)}, 40,
-                                 "--now \"2026-03-04 09:00:00\"");
+        const Session run =
+            PlaySession({"10 click " + std::string(Start), "20 click " + SlotRow(0)}, 40,
+                        "--now \"2026-03-04 09:00:00\"");
         ASSERT_GE(run.scenes.size(), 6u);
         EXPECT_GE(run.scenes[5], 940);
         EXPECT_LE(run.scenes[5], 942) << "an everyday greeting";
@@ -347,14 +283,16 @@ TEST_F(FrontScreensTest, ANoteDatedTodayIsRemindedAfterTheGreeting) {
 TEST_F(FrontScreensTest, ASlotOfNoKnownKindIsListedAndReportedWhenLoaded) {
     Agreed();
     Creature(1, 7, 2, 5);
-    const Session run = Play({"10 click " + std::string(Start), "20 click " + SlotRow(1)}, 100);
+    const Session run =
+        PlaySession({"10 click " + std::string(Start), "20 click " + SlotRow(1)}, 100);
     EXPECT_NE(run.trace.find("\"event\":\"message\",\"text\":\"LOAD ERROR\""), std::string::npos);
     EXPECT_LT(ExitFrame(run), 100);
 }
 
 TEST_F(FrontScreensTest, RightClickClosesTheListEvenOverARow) {
     Agreed();
-    const Session run = Play({"10 click " + std::string(Start), "20 rclick " + SlotRow(2)}, 30);
+    const Session run =
+        PlaySession({"10 click " + std::string(Start), "20 rclick " + SlotRow(2)}, 30);
     EXPECT_TRUE(run.Has("\"sceneState\":1,\"sceneStep\":3,"));
     EXPECT_EQ(run.Count("\"event\":\"scene\",\"scene\":91"), 3) << "910, 911, 912 only";
 }

@@ -633,8 +633,11 @@ class Writer:
         view = f"guest {scene.guest}" if scene.view == "guest" else scene.view
         self.emit(f"// scene {scene.number} ({view} view): {scene.title}")
         if scene.view == "room":
-            # The balloon hangs to the right of the creature: bring it to the middle first.
+            # The balloon hangs to the right of the creature: bring it to the middle first,
+            # and keep it from wandering off while it speaks, or its balloon and prop would
+            # leave the window and the prop's place.
             self.emit("@@ch_def")
+            self.emit("@@mo_stop 1;")
         open_mark = None
         state_at_open = None
         for where, line in scene.beats:
@@ -689,6 +692,8 @@ class Writer:
             self.emit("@@ge_end")
         if self.moved:
             self.reset_layout()
+        if self.scene.view == "room":
+            self.emit("@@mo_stop 0;")
         self.emit("@@ee")
 
 

@@ -64,12 +64,10 @@ void CommandPanel() {
         }
     }
     Chip(cr, 126, 115, 28, 148, pal::sky);
-    // Point commands: four wide tiles and their page button.
-    for (int row = 0; row < 4; ++row) {
+    // Point commands: four wide tiles and their page button. The tiles stay plain: the
+    // longest labels (nine characters) run to their right end.
+    for (int row = 0; row < 4; ++row)
         Chip(cr, 6, 277 + 30 * row, 118, 28, row % 2 ? pal::peach : Lighter(pal::peach, 0.45));
-        Ellipse(cr, 116, 291 + 30 * row, 4, 4);
-        FillOutlined(cr, pal::lemon, 1);
-    }
     Chip(cr, 126, 277, 28, 118, pal::pink);
     // Special tiles: going out and sleeping.
     Chip(cr, 6, 409, 148, 28, pal::lavender);
