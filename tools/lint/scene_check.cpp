@@ -191,6 +191,24 @@ void CheckText(Walk& w, int from, int to) {
     }
 }
 
+// A keyword written straight after a command whose row the pass tests later is not run but
+// typed: text that is nothing but such a keyword (with its arguments) is a mistake.
+void CheckGluedKeyword(Walk& w, int from, int to) {
+    for (int i = 0; i < CommandRowCount; i++) {
+        const CommandRow& row = commandTable[i];
+        if (!RowMatches(row, from))
+            continue;
+        const bool whole = row.argument == Argument::None
+                               ? to - from == row.consumed
+                               : to - from > row.consumed && ScriptByte(to - 1) == ';';
+        if (whole)
+            Report(w.findings, w.facts.path, ScriptLine(from),
+                   Keyword(row) + " is glued to the command before it without \"@@\" and is "
+                                  "typed as text");
+        return;
+    }
+}
+
 } // namespace
 
 Cycle ParseCycle(int position) {
@@ -269,6 +287,7 @@ bool CheckScene(Findings& findings, int kind, int scene, SceneFacts* facts) {
     }
     Walk w{findings, *facts, {}};
     const int length = interpreter.scriptLength;
+    bool afterCommand = false;
     for (int at = 0; at < length;) {
         if (AtCommand(at)) {
             const Cycle cycle = ParseCycle(at);
@@ -277,6 +296,7 @@ bool CheckScene(Findings& findings, int kind, int scene, SceneFacts* facts) {
             for (const ParsedCommand& c : cycle.commands)
                 CheckCommand(w, c);
             at = cycle.end;
+            afterCommand = !cycle.commands.empty();
             continue;
         }
         // Text is typed two bytes at a time: an odd count before "@@" types its first "@",
@@ -284,6 +304,9 @@ bool CheckScene(Findings& findings, int kind, int scene, SceneFacts* facts) {
         const int next = FindMarker(at, NextCommandMarker);
         const int end = next < 0 ? length : next;
         CheckText(w, at, end);
+        if (afterCommand)
+            CheckGluedKeyword(w, at, end);
+        afterCommand = false;
         if (next >= 0 && (next - at) % 2 != 0)
             Report(findings, facts->path, ScriptLine(next),
                    "text before \"@@\" has an odd number of bytes: the command is typed as text");
