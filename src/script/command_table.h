@@ -28,6 +28,10 @@ extern const int CommandRowCount;
 int ComparedLength(const CommandRow& row);
 // Whether the loaded script holds the row's keyword at position (case-blind).
 bool RowMatches(const CommandRow& row, int position);
+// How many arguments a keyword reads and of which kind (0 and None for none): the
+// handlers that read their own take three ints ("fcolor"), an int ("loop_e") or three names
+// ("question").
+int ArgumentsOf(const CommandRow& row, Argument* kind);
 // The layer of the two digits at position of the loaded script, or -1 when they are not 00
 // to 21.
 int LayerDigits(int position);

@@ -122,6 +122,16 @@ bool RowMatches(const CommandRow& row, int position) {
            ScriptMatches(position, row.keyword.data(), ComparedLength(row));
 }
 
+int ArgumentsOf(const CommandRow& row, Argument* kind) {
+    *kind = row.argument;
+    if (row.argument == Argument::None)
+        return 0;
+    if (row.argument != Argument::Own)
+        return 1;
+    *kind = row.keyword == "question" ? Argument::Name : Argument::Int;
+    return row.keyword == "loop_e" ? 1 : 3;
+}
+
 // The layer of the two digits at position, or -1 when they are not 00 to 21.
 int LayerDigits(int position) {
     const int tens = ScriptByte(position) - '0';

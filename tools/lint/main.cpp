@@ -13,6 +13,7 @@
 
 int main(int argc, char** argv) {
     bool json = false;
+    bool usable = true;
     const char* dir = nullptr;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--json") == 0)
@@ -20,9 +21,9 @@ int main(int argc, char** argv) {
         else if (argv[i][0] != '-' && !dir)
             dir = argv[i];
         else
-            dir = nullptr, argc = 0;
+            usable = false;
     }
-    if (!dir) {
+    if (!dir || !usable) {
         std::fprintf(stderr,
                      "usage: funyamo-lint [--json] GAME_DIR\n"
                      "Checks the scenes, tables, pictures, sounds and tunes of a game folder\n"

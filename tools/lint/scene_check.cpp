@@ -45,16 +45,6 @@ int NameField(const CommandRow& row, int index) {
     return sizeof interpreter.workText;
 }
 
-// The arguments a keyword reads: kind and count.
-void ArgumentsOf(const CommandRow& row, Argument* kind, int* count) {
-    *kind = row.argument;
-    *count = row.argument == Argument::None ? 0 : 1;
-    if (row.argument != Argument::Own)
-        return;
-    *kind = row.keyword == "question" ? Argument::Name : Argument::Int;
-    *count = row.keyword == "loop_e" ? 1 : 3;
-}
-
 bool IsNumberByte(int c, Argument kind) {
     return (c >= '0' && c <= '9') || c == '-' || (kind == Argument::Decimal && c == '.');
 }
@@ -237,8 +227,7 @@ Cycle ParseCycle(int position) {
                                           "again in every frame of the wait"});
         at += row.consumed;
         Argument kind;
-        int count;
-        ArgumentsOf(row, &kind, &count);
+        const int count = ArgumentsOf(row, &kind);
         for (int k = 0; k < count; k++)
             if (!ReadArgument(cycle, command, kind, k, &at)) {
                 command.runs = false;
