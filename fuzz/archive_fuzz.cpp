@@ -77,13 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ArchiveTable table;
     const int archive = OpenArchive("PAMU.PKX");
     if (fd >= 0 && archive >= 0 && LoadArchiveTable(fd, size, FUNYAMO_ARCHIVE_KEY, &table)) {
-        WalkArchive(table, [&](const std::vector<std::string>& names, const ArchiveEntry&) {
-            std::string path;
-            for (const std::string& name : names)
-                path += (path.empty() ? "" : "\\") + name;
-            ReadMember(archive, path);
-            ReadMember(archive, "..\\" + path);
-        });
+        WalkArchive(
+            table,
+            [&](const std::vector<std::string>& names, const ArchiveEntry&) {
+                std::string path;
+                for (const std::string& name : names)
+                    path += (path.empty() ? "" : "\\") + name;
+                ReadMember(archive, path);
+                ReadMember(archive, "..\\" + path);
+            },
+            [](const std::vector<std::string>&, const std::string&) {});
     }
     CloseArchive(archive);
     if (fd >= 0)

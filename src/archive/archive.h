@@ -66,9 +66,10 @@ constexpr uint64_t kMaxBlockExpansion = 2049;
 // Decompresses a block of blockBytes bytes into output, which holds capacity bytes; the size
 // after decompression, or -1 when the block is corrupt: its header disagrees with
 // blockBytes or capacity, a code is cut off, a reference reaches before the start, or the
-// stream gives more or fewer bytes than the header says.
+// stream gives more or fewer bytes than the header says. *problem (when given) then says
+// which.
 int64_t DecompressBlock(const unsigned char* block, size_t blockBytes, unsigned char* output,
-                        size_t capacity);
+                        size_t capacity, const char** problem = nullptr);
 
 // Listing, for tools that check a game folder.
 

@@ -1,6 +1,5 @@
 #include "archive/archives.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,14 +28,16 @@ void Close(OpenedArchive& a) {
 
 // Opens and checks the file into a free slot; false when it is no usable archive.
 bool Load(OpenedArchive& a, const std::string& canonicalPath, const std::string& realPath) {
-    const int fd = open(realPath.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t fileSize = 0;
+    std::string problem;
+    const int fd = OpenArchiveFile(realPath.c_str(), &fileSize, &problem);
     if (fd < 0)
         return false;
     struct stat st;
     ArchiveTable table;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        !LoadArchiveTable(fd, static_cast<uint64_t>(st.st_size),
-                          archiveSettings.key[0] ? archiveSettings.key : nullptr, &table)) {
+    if (fstat(fd, &st) != 0 ||
+        !LoadArchiveTable(fd, fileSize, archiveSettings.key[0] ? archiveSettings.key : nullptr,
+                          &table)) {
         close(fd);
         return false;
     }
@@ -45,7 +46,7 @@ bool Load(OpenedArchive& a, const std::string& canonicalPath, const std::string&
     a.canonicalPath = canonicalPath;
     a.realPath = realPath;
     a.fd = fd;
-    a.fileSize = static_cast<uint64_t>(st.st_size);
+    a.fileSize = fileSize;
     a.device = st.st_dev;
     a.inode = st.st_ino;
     a.modifiedNs = ModifiedNs(st);

@@ -36,16 +36,24 @@ inline unsigned char* CopyMatch(unsigned char* out, size_t distance, size_t leng
     return end;
 }
 
+int64_t Corrupt(const char** problem, const char* what) {
+    if (problem)
+        *problem = what;
+    return -1;
+}
+
 } // namespace
 
 int64_t DecompressBlock(const unsigned char* block, size_t blockBytes, unsigned char* output,
-                        size_t capacity) {
+                        size_t capacity, const char** problem) {
     if (blockBytes < kBlockHeaderSize)
-        return -1;
+        return Corrupt(problem, "the block is shorter than its 9-byte header");
     const uint32_t size = ReadLe32(block);
     const uint32_t blockSize = ReadLe32(block + 4);
-    if (blockSize < kBlockHeaderSize || blockSize > blockBytes || size > capacity)
-        return -1;
+    if (blockSize < kBlockHeaderSize || blockSize > blockBytes)
+        return Corrupt(problem, "the block's own size disagrees with the bytes it has");
+    if (size > capacity)
+        return Corrupt(problem, "the block expands to more than the room given");
     const unsigned char escape = block[8];
     const unsigned char* in = block + kBlockHeaderSize;
     const unsigned char* const inEnd = block + blockSize;
@@ -56,19 +64,19 @@ int64_t DecompressBlock(const unsigned char* block, size_t blockBytes, unsigned 
         const unsigned char* literalEnd = found ? static_cast<const unsigned char*>(found) : inEnd;
         const size_t literals = static_cast<size_t>(literalEnd - in);
         if (literals > static_cast<size_t>(outEnd - out))
-            return -1;
+            return Corrupt(problem, "the block gives more bytes than its header says");
         std::memcpy(out, in, literals);
         out += literals;
         in = literalEnd;
         if (in == inEnd)
             break;
         if (inEnd - in < 2)
-            return -1;
+            return Corrupt(problem, "a code is cut off at the end of the block");
         unsigned code = in[1];
         in += 2;
         if (code == escape) {
             if (out == outEnd)
-                return -1;
+                return Corrupt(problem, "the block gives more bytes than its header says");
             *out++ = escape;
             continue;
         }
@@ -77,12 +85,14 @@ int64_t DecompressBlock(const unsigned char* block, size_t blockBytes, unsigned 
         size_t length = (code >> 3) + 4;
         if (code & 4) {
             if (in == inEnd)
-                return -1;
+                return Corrupt(problem, "a code is cut off at the end of the block");
             length += static_cast<size_t>(*in++) << 5;
         }
         const unsigned distanceBytes = (code & 3) + 1;
-        if (distanceBytes == 4 || static_cast<size_t>(inEnd - in) < distanceBytes)
-            return -1;
+        if (distanceBytes == 4)
+            return Corrupt(problem, "a reference has a distance size code of 3");
+        if (static_cast<size_t>(inEnd - in) < distanceBytes)
+            return Corrupt(problem, "a code is cut off at the end of the block");
         size_t distance = in[0];
         if (distanceBytes >= 2)
             distance |= static_cast<size_t>(in[1]) << 8;
@@ -91,9 +101,12 @@ int64_t DecompressBlock(const unsigned char* block, size_t blockBytes, unsigned 
         distance++;
         in += distanceBytes;
         const size_t room = static_cast<size_t>(outEnd - out);
-        if (distance > static_cast<size_t>(out - output) || length > room)
-            return -1;
+        if (distance > static_cast<size_t>(out - output))
+            return Corrupt(problem, "a reference reaches before the start of the output");
+        if (length > room)
+            return Corrupt(problem, "the block gives more bytes than its header says");
         out = CopyMatch(out, distance, length, room);
     }
-    return out == outEnd ? static_cast<int64_t>(size) : -1;
+    return out == outEnd ? static_cast<int64_t>(size)
+                         : Corrupt(problem, "the block gives fewer bytes than its header says");
 }

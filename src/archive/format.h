@@ -25,6 +25,10 @@ constexpr size_t kEntrySize = 44;
 constexpr size_t kDirectorySize = 16;
 constexpr uint32_t kNone = 0xFFFFFFFF; // root's parent; compressed size of a stored member
 constexpr uint32_t kDirectoryBit = 0x10;
+// The most one member may hold. The game reads each content file whole into memory, and
+// no picture, sound or tune it can use comes near this; without a cap, a small archive
+// could claim gigabytes for one member.
+constexpr uint32_t kMaxMemberSize = 256u << 20;
 
 struct ArchiveHeader {
     uint16_t signature;
@@ -83,11 +87,17 @@ void PutLe64(unsigned char* p, uint64_t v);
 bool ReadArchiveBytes(int fd, uint64_t offset, unsigned char* out, size_t count,
                       const ArchiveKey& key);
 
+// Opens an archive file for reading; -1 with the reason in *problem when it cannot be
+// opened or is no regular file (a pipe or a device would hang the reader).
+int OpenArchiveFile(const char* path, uint64_t* fileSize, std::string* problem);
+
 // Reads and checks the header (under the key of keyString, then the fallback key) and the
-// table block of an open archive file of fileSize bytes. False when it is no archive, of a
-// version above 3, its table block lies outside the file, its root directory lies outside
-// the table block, or memory runs out.
-bool LoadArchiveTable(int fd, uint64_t fileSize, const char* keyString, ArchiveTable* table);
+// table block of an open archive file of fileSize bytes. False, with the reason in
+// *problem when given, when it is cut off, no archive under either key, of a version
+// above 3, its table block lies outside the file, its root directory lies outside the
+// table block, or memory runs out.
+bool LoadArchiveTable(int fd, uint64_t fileSize, const char* keyString, ArchiveTable* table,
+                      std::string* problem = nullptr);
 
 // Records of the table block; false when a record does not lie wholly inside it.
 bool ReadArchiveEntry(const ArchiveTable& table, uint64_t entryOffset, ArchiveEntry* entry);
@@ -100,19 +110,29 @@ bool ReadArchiveName(const ArchiveTable& table, uint32_t nameOffset, ArchiveName
 // The file entry a member path names, from the root; false when none does.
 bool FindArchiveMember(const ArchiveTable& table, const char* memberPath, ArchiveEntry* entry);
 
-// Whether an entry's stored bytes lie inside a file of fileSize bytes and, for a compressed
-// one, whether its block can hold its size.
-bool ArchiveEntryFits(const ArchiveTable& table, const ArchiveEntry& entry, uint64_t fileSize);
+// Whether a file entry's size is within kMaxMemberSize, its stored bytes lie inside a file
+// of fileSize bytes and, for a compressed one, its block can give its size; the reason in
+// *problem when given.
+bool ArchiveEntryFits(const ArchiveTable& table, const ArchiveEntry& entry, uint64_t fileSize,
+                      std::string* problem = nullptr);
 bool IsCompressed(const ArchiveTable& table, const ArchiveEntry& entry);
 
-// Reads, unscrambles and decompresses a compressed member into a new buffer of its size;
-// false when it is corrupt or memory runs out.
+// Reads, unscrambles and decompresses a compressed member (one that ArchiveEntryFits) into
+// a new buffer of its size; false, with the reason in *problem when given, when it is
+// corrupt or memory runs out.
 bool DecompressArchiveEntry(int fd, const ArchiveTable& table, const ArchiveEntry& entry,
-                            std::unique_ptr<unsigned char[]>* out);
+                            std::unique_ptr<unsigned char[]>* out, std::string* problem = nullptr);
+
+using ArchiveVisit =
+    std::function<void(const std::vector<std::string>& names, const ArchiveEntry& entry)>;
+// Told of what the walk cannot visit: the names of the folder whose record is damaged, or
+// of the folder holding a damaged entry (the problem then says which entry).
+using ArchiveDamage =
+    std::function<void(const std::vector<std::string>& folder, const std::string& problem)>;
 
 // Visits every entry reachable from the root once, directories before their contents,
-// with the names of its path in packed case. Directories below depth 255 and entries
-// reached a second time (through loops or shared records) are left out.
-void WalkArchive(
-    const ArchiveTable& table,
-    const std::function<void(const std::vector<std::string>& names, const ArchiveEntry&)>& visit);
+// with the names of its path in packed case. What it cannot visit goes to damaged: an
+// entry or name record outside the table, a folder record outside the table or used
+// a second time (a loop), an entry reached a second time.
+void WalkArchive(const ArchiveTable& table, const ArchiveVisit& visit,
+                 const ArchiveDamage& damaged);

@@ -41,7 +41,7 @@ struct PackCallbacks {
 };
 
 // Writes the archive of a folder tree; false with a message in *error when an item cannot
-// be read, two names of a folder differ only in letter case, a name is too long, or the
-// archive would pass 4 GB.
+// be read, two names of a folder differ only in letter case, a name is too long, a file
+// is larger than one member may be, or the archive would pass 4 GB.
 bool WriteArchive(const PackItem& root, const PackOptions& options, const PackCallbacks& io,
                   std::string* error);

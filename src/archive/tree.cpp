@@ -102,50 +102,71 @@ bool FindArchiveMember(const ArchiveTable& table, const char* memberPath, Archiv
     return false;
 }
 
-void WalkArchive(
-    const ArchiveTable& table,
-    const std::function<void(const std::vector<std::string>& names, const ArchiveEntry&)>& visit) {
-    constexpr size_t kMaxDepth = 255;
+void WalkArchive(const ArchiveTable& table, const ArchiveVisit& visit,
+                 const ArchiveDamage& damaged) {
     // The folders being walked, outermost first, each with its next entry.
     struct Level {
         ArchiveDirectory directory;
         uint64_t next;
     };
     // Entries and directory records are marked by their place in the table block, so a
-    // loop or two directories sharing records cannot make the walk go round.
+    // loop or two directories sharing records cannot make the walk go round; the depth is
+    // bounded by the number of directory records.
     std::vector<bool> entrySeen(table.blockSize);
     std::vector<bool> directorySeen(table.blockSize);
     std::vector<Level> levels(1);
     std::vector<std::string> names;
-    if (!ReadArchiveDirectory(table, 0, &levels[0].directory))
+    if (!ReadArchiveDirectory(table, 0, &levels[0].directory)) {
+        damaged(names, "the root folder record lies outside the table");
         return;
+    }
     directorySeen[table.header.directoryTableOffset] = true;
     while (!levels.empty()) {
         Level& here = levels.back();
         ArchiveEntry entry;
-        if (here.next >= here.directory.entryCount ||
-            !ReadArchiveEntry(table, here.directory.firstEntry + here.next * table.entrySize,
+        const uint64_t number = here.next;
+        if (number < here.directory.entryCount &&
+            !ReadArchiveEntry(table, here.directory.firstEntry + number * table.entrySize,
                               &entry)) {
+            damaged(names, "entries " + std::to_string(number + 1) + " to " +
+                               std::to_string(here.directory.entryCount) + " of " +
+                               std::to_string(here.directory.entryCount) +
+                               " lie outside the table");
+            here.next = here.directory.entryCount;
+        }
+        if (here.next >= here.directory.entryCount) {
             levels.pop_back();
             if (!names.empty())
                 names.pop_back();
             continue;
         }
         const uint64_t at =
-            table.header.entryTableOffset + here.directory.firstEntry + here.next * table.entrySize;
+            table.header.entryTableOffset + here.directory.firstEntry + number * table.entrySize;
         here.next++;
+        const std::string which = "entry " + std::to_string(number + 1);
         ArchiveNameKey key;
         std::string name;
-        if (entrySeen[at] || !ReadArchiveName(table, entry.nameOffset, &key, &name))
+        if (entrySeen[at]) {
+            damaged(names, which + " is an entry already visited (folders share records)");
             continue;
+        }
         entrySeen[at] = true;
+        if (!ReadArchiveName(table, entry.nameOffset, &key, &name)) {
+            damaged(names, which + ": its name record lies outside the table");
+            continue;
+        }
         names.push_back(name);
         visit(names, entry);
+        if ((entry.attributes & kDirectoryBit) == 0) {
+            names.pop_back();
+            continue;
+        }
         const uint64_t record = table.header.directoryTableOffset + uint64_t{entry.dataOffset};
         Level inner = {{}, 0};
-        if ((entry.attributes & kDirectoryBit) == 0 || levels.size() > kMaxDepth ||
-            record + kDirectorySize > table.blockSize || directorySeen[record] ||
-            !ReadArchiveDirectory(table, entry.dataOffset, &inner.directory)) {
+        const bool outside = !ReadArchiveDirectory(table, entry.dataOffset, &inner.directory);
+        if (outside || directorySeen[record]) {
+            damaged(names, outside ? "its folder record lies outside the table"
+                                   : "its folder record is already in use (a loop)");
             names.pop_back();
             continue;
         }

@@ -62,13 +62,18 @@ bool WriteFileData(Writer& w, const PackItem& item, uint32_t* dataOffset, uint32
         *w.error = "cannot read " + item.source;
         return false;
     }
+    if (bytes.size() > kMaxMemberSize) {
+        *w.error = item.source + " holds " + std::to_string(bytes.size()) +
+                   " bytes, more than the " + std::to_string(kMaxMemberSize) +
+                   " the game reads from one member";
+        return false;
+    }
     std::vector<unsigned char> block;
     if (w.options.version >= 2 && !w.options.store && !bytes.empty())
         CompressBlock(bytes.data(), bytes.size(), &block);
     const bool compressed = !block.empty() && block.size() < bytes.size();
     std::vector<unsigned char>& stored = compressed ? block : bytes;
-    if (bytes.size() > kMaxArchiveSize ||
-        kHeaderSize + w.dataSize + stored.size() > kMaxArchiveSize) {
+    if (kHeaderSize + w.dataSize + stored.size() > kMaxArchiveSize) {
         *w.error = "the archive would pass 4 GB at " + item.source;
         return false;
     }

@@ -3,9 +3,9 @@
 #include "frame/observer.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 char boardNotes[NoteCount][NoteBytes];
@@ -16,7 +16,8 @@ int musicOff = 0;
 namespace {
 
 const char SettingsName[] = "system.dat";
-const char SettingsTempPath[] = "system.dat.tmp";
+// The marker, then per note its text, its date and both switches.
+constexpr int SettingsFileBytes = 4 + NoteCount * (NoteBytes + 6 * 4 + 4 + 4);
 
 // The settings file as the disk spells it (a player may have made it "SYSTEM.DAT"); anything
 // else of that name, such as a folder, does not count, and the game's own name is used.
@@ -35,22 +36,16 @@ void ReadInt(FILE* f, int* value) {
             static_cast<int>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<unsigned>(b[3]) << 24);
 }
 
-void WriteInt(FILE* f, int value) {
+// Puts a little-endian 32-bit value at *at and moves past it.
+void PutInt(unsigned char* bytes, size_t* at, int value) {
     const unsigned v = static_cast<unsigned>(value);
-    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                static_cast<unsigned char>(v >> 16),
-                                static_cast<unsigned char>(v >> 24)};
-    std::fwrite(b, 1, 4, f);
+    for (int b = 0; b < 4; b++)
+        bytes[(*at)++] = static_cast<unsigned char>(v >> (8 * b));
 }
 
 void ReadDate(FILE* f, DateTime* d) {
     for (int* field : {&d->year, &d->month, &d->day, &d->hour, &d->minute, &d->second})
         ReadInt(f, field);
-}
-
-void WriteDate(FILE* f, const DateTime& d) {
-    for (int field : {d.year, d.month, d.day, d.hour, d.minute, d.second})
-        WriteInt(f, field);
 }
 
 } // namespace
@@ -83,24 +78,22 @@ int ReadSettings() {
 }
 
 void WriteSettings() {
-    // Written beside the old file and renamed over it, so a crash mid-write loses nothing.
+    unsigned char bytes[SettingsFileBytes];
+    size_t at = 0;
+    PutInt(bytes, &at, 1);
+    for (int i = 0; i < NoteCount; i++) {
+        std::memcpy(bytes + at, boardNotes[i], NoteBytes);
+        at += NoteBytes;
+        const DateTime& d = boardNoteDates[i];
+        for (int field : {d.year, d.month, d.day, d.hour, d.minute, d.second})
+            PutInt(bytes, &at, field);
+        PutInt(bytes, &at, soundEffectsOff);
+        PutInt(bytes, &at, musicOff);
+    }
+    // Written beside the old file and renamed over it, so a crash mid-write loses nothing; a
+    // write that fails is not reported and leaves the old file as it was.
     char path[1000];
     SettingsPath(path, sizeof path);
-    FILE* f = std::fopen(SettingsTempPath, "wb");
-    if (!f)
-        return;
-    WriteInt(f, 1);
-    for (int i = 0; i < NoteCount; i++) {
-        std::fwrite(boardNotes[i], 1, NoteBytes, f);
-        WriteDate(f, boardNoteDates[i]);
-        WriteInt(f, soundEffectsOff);
-        WriteInt(f, musicOff);
-    }
-    const bool written = !std::ferror(f) && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    if (std::fclose(f) == 0 && written && std::rename(SettingsTempPath, path) == 0) {
-        if (gameObserver.settingsWritten)
-            gameObserver.settingsWritten();
-        return;
-    }
-    std::remove(SettingsTempPath);
+    if (ReplacePlainFile(path, bytes, sizeof bytes) == 1 && gameObserver.settingsWritten)
+        gameObserver.settingsWritten();
 }

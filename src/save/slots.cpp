@@ -1,7 +1,5 @@
 #include "save/slots.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <initializer_list>
 
@@ -27,19 +25,17 @@ void FileFields(CharacterRecord& r, DateTime& d, int* fields[16]) {
 
 // Where slot file `slot` lives: the save folder and the file as the disk spells them, for
 // a player who made them with other letter cases, or the game's own names for what does not
-// exist yet. The temporary file of a write sits beside it.
-void SlotPath(char* out, size_t size, int slot, const char* suffix) {
+// exist yet.
+void SlotPath(char* out, int size, int slot) {
     char gamePath[100];
     std::snprintf(gamePath, sizeof gamePath, "save/save_%d.dat", slot);
-    // Sized so that the folder, the file name and the suffix always fit in out.
-    char found[960];
-    if (!FindPlainPath(gamePath, found, sizeof found)) {
-        char folder[900];
-        if (!FindPlainPath("save", folder, sizeof folder))
-            std::snprintf(folder, sizeof folder, "save");
-        std::snprintf(found, sizeof found, "%s/save_%d.dat", folder, slot);
-    }
-    std::snprintf(out, size, "%s%s", found, suffix);
+    if (FindPlainPath(gamePath, out, size))
+        return;
+    // Sized so that the folder and the file name always fit in out.
+    char folder[900];
+    if (!FindPlainPath("save", folder, sizeof folder))
+        std::snprintf(folder, sizeof folder, "save");
+    std::snprintf(out, static_cast<size_t>(size), "%s/save_%d.dat", folder, slot);
 }
 
 } // namespace
@@ -54,7 +50,7 @@ int CurrentKind() {
 void ReadAllSlots() {
     for (int slot = 0; slot < SlotCount; slot++) {
         char path[1000];
-        SlotPath(path, sizeof path, slot, "");
+        SlotPath(path, sizeof path, slot);
         FILE* f = std::fopen(path, "rb");
         if (!f) {
             slotRecords[slot].kind = -1;
@@ -64,8 +60,12 @@ void ReadAllSlots() {
         FileFields(slotRecords[slot], slotDates[slot], fields);
         for (int* field : fields) {
             unsigned char b[4];
-            if (std::fread(b, 1, 4, f) != 4)
+            if (std::fread(b, 1, 4, f) != 4) {
+                // A file too short to say whose it is (a folder reads as none) holds nobody.
+                if (field == &slotRecords[slot].kind)
+                    slotRecords[slot].kind = -1;
                 break;
+            }
             *field =
                 static_cast<int>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<unsigned>(b[3]) << 24);
         }
@@ -73,52 +73,32 @@ void ReadAllSlots() {
     }
 }
 
-int WriteCurrentSlotTemp() {
-    GetLocalDateTime(&slotDates[currentSlot]);
-    char tempPath[1000];
-    SlotPath(tempPath, sizeof tempPath, currentSlot, ".tmp");
-    FILE* f = std::fopen(tempPath, "wb");
-    if (!f)
-        return -1;
-    int* fields[16];
-    FileFields(slotRecords[currentSlot], slotDates[currentSlot], fields);
-    bool written = true;
-    for (int* field : fields) {
-        const unsigned v = static_cast<unsigned>(*field);
-        const unsigned char b[4] = {
-            static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-            static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-        written = written && std::fwrite(b, 1, 4, f) == 4;
-    }
-    written = written && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    written = std::fclose(f) == 0 && written;
-    if (!written)
-        std::remove(tempPath);
-    return written ? 1 : 0;
-}
-
 void WriteCurrentSlot() {
     if (currentSlot < 0 || currentSlot >= SlotCount) {
         ShowMessageBox(0, "save error", ErrorCaption);
         return;
     }
+    GetLocalDateTime(&slotDates[currentSlot]);
+    int* fields[16];
+    FileFields(slotRecords[currentSlot], slotDates[currentSlot], fields);
+    unsigned char bytes[64];
+    for (int i = 0; i < 16; i++) {
+        const unsigned v = static_cast<unsigned>(*fields[i]);
+        for (int b = 0; b < 4; b++)
+            bytes[4 * i + b] = static_cast<unsigned char>(v >> (8 * b));
+    }
     // The new file is written beside the old one and renamed over it, so a crash in the
-    // middle of a write never destroys the creature.
-    char path[1000], tempPath[1000];
-    SlotPath(path, sizeof path, currentSlot, "");
-    SlotPath(tempPath, sizeof tempPath, currentSlot, ".tmp");
-    const int written = WriteCurrentSlotTemp();
-    if (written < 0) {
+    // middle of a write never destroys the creature. A save that does not reach the disk
+    // (no folder, a full disk, a folder in the file's place) is reported as the missing
+    // folder is, and the game ends with the old file whole.
+    char path[1000];
+    SlotPath(path, sizeof path, currentSlot);
+    if (ReplacePlainFile(path, bytes, sizeof bytes) != 1) {
         // "saveフォルダがありません"
         ShowMessageBox(
             1, "save\x83t\x83H\x83\x8B\x83_\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1",
             ErrorCaption);
         frameState.endRequested = 1;
-        return;
-    }
-    // A write that failed half way leaves the old file as it was.
-    if (written == 0 || std::rename(tempPath, path) != 0) {
-        std::remove(tempPath);
         return;
     }
     if (gameObserver.slotWritten)

@@ -27,15 +27,12 @@ extern int currentSlot;
 // The kind of the creature in play; kind 0 while no slot is chosen.
 int CurrentKind();
 
-// Reads every slot file; a missing file makes its slot empty (kind -1), and fields past
-// the end of a short file keep their values.
+// Reads every slot file; a missing file, or one too short to hold the kind, makes its slot
+// empty (kind -1); fields past the end of a short file keep their values.
 void ReadAllSlots();
 
 // Stamps the current slot with the local time and writes its file. Without a current slot
-// it reports "save error"; without the "save" folder it reports it and ends the program.
+// it reports "save error"; when the file cannot be written (no "save" folder, a full disk,
+// a folder in its place) it reports the missing folder and ends the program, the old file
+// left whole.
 void WriteCurrentSlot();
-
-// The first half of WriteCurrentSlot: the stamped record written, flushed to disk, in a
-// temporary file beside the slot file, which is untouched. 1 when written, 0 when the
-// writing failed (the temporary file is removed), -1 when the file could not be opened.
-int WriteCurrentSlotTemp();

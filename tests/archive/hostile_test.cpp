@@ -47,17 +47,20 @@ void ReadEverything() {
     if (LoadArchiveTable(fd, static_cast<uint64_t>(lseek(fd, 0, SEEK_END)), kTestKey, &table)) {
         const int archive = OpenArchive("PAMU.PKX");
         int visits = 0;
-        WalkArchive(table, [&](const std::vector<std::string>& names, const ArchiveEntry&) {
-            visits++;
-            std::string path;
-            for (const std::string& name : names)
-                path += (path.empty() ? "" : "\\") + name;
-            const int member = OpenArchiveMember(archive, path.c_str());
-            char buffer[64];
-            while (ReadArchiveMember(member, buffer, sizeof buffer) > 0) {
-            }
-            CloseArchiveMember(member);
-        });
+        WalkArchive(
+            table,
+            [&](const std::vector<std::string>& names, const ArchiveEntry&) {
+                visits++;
+                std::string path;
+                for (const std::string& name : names)
+                    path += (path.empty() ? "" : "\\") + name;
+                const int member = OpenArchiveMember(archive, path.c_str());
+                char buffer[64];
+                while (ReadArchiveMember(member, buffer, sizeof buffer) > 0) {
+                }
+                CloseArchiveMember(member);
+            },
+            [](const std::vector<std::string>&, const std::string&) {});
         EXPECT_LE(visits, static_cast<int>(table.blockSize / kOldEntrySize));
         CloseArchive(archive);
     }

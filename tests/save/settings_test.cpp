@@ -111,6 +111,20 @@ TEST_F(SettingsTest, AFolderOfThatNameCountsAsAbsent) {
     EXPECT_TRUE(S_ISDIR(st.st_mode)) << "the folder is left alone";
 }
 
+TEST_F(SettingsTest, AFailedWriteIsSilentAndLeavesTheOldFile) {
+    std::strcpy(boardNotes[0], "kept");
+    WriteSettings();
+    const std::string before = ReadFileText("system.dat");
+    // A full disk: the writes to the temporary file fail.
+    ASSERT_EQ(symlink("/dev/full", "system.dat.tmp"), 0);
+    std::strcpy(boardNotes[0], "lost");
+    WriteSettings();
+    EXPECT_EQ(ReadFileText("system.dat"), before);
+    EXPECT_FALSE(Exists("system.dat.tmp"));
+    for (const HeadlessRecord& r : HeadlessRecords())
+        EXPECT_NE(r.type, HeadlessRecordType::MessageBox) << r.text;
+}
+
 TEST_F(SettingsTest, TheFileIsFoundWhateverItsLetterCase) {
     SettingsFile f;
     f.Switches(9, 0, 1);

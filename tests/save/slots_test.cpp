@@ -106,10 +106,11 @@ TEST_F(SlotTest, ShortFilesLeaveTheRestAsItWas) {
         size_t length;
         int kind, year, month, level;
     };
-    // In memory before the read: kind 9, year 1999, month 12, level 4.
+    // In memory before the read: kind 9, year 1999, month 12, level 4. A file too short to
+    // hold the kind holds nobody.
     const Case cases[] = {
-        {0, 9, 1999, 12, 4},  {3, 9, 1999, 12, 4}, {4, 1, 1999, 12, 4},
-        {10, 1, 2025, 12, 4}, {32, 1, 2025, 3, 5}, {64, 1, 2025, 3, 5},
+        {0, -1, 1999, 12, 4}, {3, -1, 1999, 12, 4}, {4, 1, 1999, 12, 4},
+        {10, 1, 2025, 12, 4}, {32, 1, 2025, 3, 5},  {64, 1, 2025, 3, 5},
     };
     std::string full(64, '\0');
     auto put = [&](size_t at, int v) {
@@ -159,26 +160,65 @@ TEST_F(SlotTest, MissingSaveFolderIsReportedAndNeverCreated) {
     EXPECT_EQ(slotDates[0].year, 2026) << "the date in memory stays stamped";
 }
 
-TEST_F(SlotTest, WriteInterruptedBeforeTheRenameLeavesTheOldFile) {
+TEST_F(SlotTest, ALeftoverOfAnInterruptedWriteIsIgnoredThenReplaced) {
     slotRecords[3] = Sample;
     currentSlot = 3;
     WriteCurrentSlot();
-    const std::string before = ReadFileText("save/save_3.dat");
-
-    // The new record reaches its temporary file, then the program stops.
-    slotRecords[3].hp = 1;
-    ASSERT_EQ(WriteCurrentSlotTemp(), 1);
-    EXPECT_TRUE(Exists("save/save_3.dat.tmp"));
-    EXPECT_EQ(ReadFileText("save/save_3.dat"), before);
+    // The program stopped half way through the next write.
+    WriteFile("save/save_3.dat.tmp", {1, 2, 3});
     ReadAllSlots();
     EXPECT_EQ(slotRecords[3].hp, 1234);
 
-    // The next save replaces the file and the leftover.
     slotRecords[3].hp = 77;
     WriteCurrentSlot();
     EXPECT_FALSE(Exists("save/save_3.dat.tmp"));
     ReadAllSlots();
     EXPECT_EQ(slotRecords[3].hp, 77);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SlotTest, ASaveThatCannotReachTheDiskIsReportedAndTheOldFileStays) {
+    struct Case {
+        const char* name;
+        int slot;
+        bool hadFile;
+        int (*provoke)(const char* slotPath, const char* tempPath);
+    };
+    const Case cases[] = {
+        // The slot's name taken by a folder: the rename over it fails.
+        {"folder", 2, false,
+         [](const char* slotPath, const char*) { return mkdir(slotPath, 0755); }},
+        // A full disk: the writes to the temporary file fail.
+        {"full disk", 3, true,
+         [](const char*, const char* tempPath) { return symlink("/dev/full", tempPath); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "save/save_" + std::to_string(c.slot) + ".dat";
+        const std::string tempPath = path + ".tmp";
+        currentSlot = c.slot;
+        slotRecords[c.slot] = Sample;
+        if (c.hadFile)
+            WriteCurrentSlot();
+        const std::string before = ReadFileText(path);
+        ASSERT_EQ(c.provoke(path.c_str(), tempPath.c_str()), 0);
+        const size_t boxesBefore = Boxes().size();
+        frameState.endRequested = 0;
+        slotRecords[c.slot].hp = 1;
+        WriteCurrentSlot();
+
+        const auto boxes = Boxes();
+        ASSERT_EQ(boxes.size(), boxesBefore + 1);
+        EXPECT_EQ(boxes.back().text, "saveフォルダがありません");
+        EXPECT_EQ(frameState.endRequested, 1);
+        EXPECT_FALSE(Exists(tempPath.c_str()));
+        EXPECT_EQ(ReadFileText(path), before);
+        ReadAllSlots();
+        if (c.hadFile)
+            EXPECT_EQ(slotRecords[c.slot].hp, Sample.hp);
+        else
+            EXPECT_EQ(slotRecords[c.slot].kind, -1) << "a folder holds nobody";
+    }
 }
 
 TEST_F(SlotTest, FilesOfOtherLetterCaseAreThePlayers) {

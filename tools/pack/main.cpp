@@ -1,5 +1,5 @@
 // funyamo-pack: makes the archives the game reads in place of its content folders.
-//   funyamo-pack pack DIR [-o OUT] [--key K] [--store]   DIR becomes OUT (DIR.PKX)
+//   funyamo-pack pack DIR [-o OUT] [--key K] [--store]   DIR becomes OUT (DIR.PKX beside it)
 //   funyamo-pack unpack ARCHIVE -o DIR [--key K]
 //   funyamo-pack list ARCHIVE [--key K]
 #include <fcntl.h>
@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "archive/pack.h"
 #include "folder.h"
 #include "frame/platform/files.h"
+#include "report.h"
 #include "unpack.h"
 
 namespace {
@@ -68,21 +70,50 @@ bool ReadWholeFile(const PackItem& item, std::vector<unsigned char>* bytes) {
     return ReadDiskFile(item.source, bytes);
 }
 
+// The folder's own path, without links, "." or "..".
+std::string RealPath(const std::string& path) {
+    char* real = realpath(path.c_str(), nullptr);
+    const std::string out = real ? real : "";
+    std::free(real);
+    return out;
+}
+
+// Where the archive of a folder goes: OUT when given, else beside the folder, named after
+// it with the extension the game looks for ("pack ." in PAMU writes ../PAMU.PKX). False
+// when it would lie inside the folder it packs.
+bool ArchivePath(const std::string& folder, const std::string& output, std::string* path,
+                 std::string* error) {
+    const std::string real = RealPath(folder);
+    if (real.empty() || real == "/") {
+        *error = "no folder to pack beside: " + folder;
+        return false;
+    }
+    *path = output.empty() ? real + ".PKX" : output;
+    const size_t slash = path->rfind('/');
+    const std::string where = RealPath(slash == std::string::npos ? "."
+                                       : slash == 0               ? "/"
+                                                                  : path->substr(0, slash));
+    if (where == real || where.compare(0, real.size() + 1, real + "/") == 0) {
+        *error = "the archive would lie inside the folder it packs: " + *path;
+        return false;
+    }
+    return true;
+}
+
 int Pack(const Arguments& args) {
-    std::string folder = args.input;
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    const std::string output = args.output.empty() ? folder + ".PKX" : args.output;
-    PackItem root;
+    std::string output;
     std::string error;
-    if (!ReadFolderTree(folder, &root, &error)) {
-        std::fprintf(stderr, "funyamo-pack: %s\n", error.c_str());
+    PackItem root;
+    if (!ArchivePath(args.input, args.output, &output, &error) ||
+        !ReadFolderTree(args.input, &root, &error)) {
+        Complain(error);
         return 1;
     }
-    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Written aside and put in place whole, so that a failed run leaves the old archive.
+    const std::string partial = output + ".part";
+    const int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
-        std::fprintf(stderr, "funyamo-pack: cannot write %s: %s\n", output.c_str(),
-                     std::strerror(errno));
+        Complain("cannot write " + partial + ": " + std::strerror(errno));
         return 1;
     }
     size_t files = 0;
@@ -121,9 +152,9 @@ int Pack(const Arguments& args) {
     options.store = args.store;
     options.key = args.key;
     const bool ok = WriteArchive(root, options, io, &error);
-    if (close(fd) != 0 || !ok) {
-        std::fprintf(stderr, "funyamo-pack: %s\n", ok ? "cannot write the archive" : error.c_str());
-        unlink(output.c_str());
+    if (close(fd) != 0 || !ok || rename(partial.c_str(), output.c_str()) != 0) {
+        Complain(ok ? "cannot write " + output + ": " + std::strerror(errno) : error);
+        unlink(partial.c_str());
         return 1;
     }
     return 0;

@@ -9,7 +9,7 @@
 
 namespace {
 
-// Larger pictures are refused rather than allocated.
+// Pictures whose headers claim more are refused before anything is allocated for them.
 constexpr unsigned MaxSide = 8192;
 
 bool DecodePng(const unsigned char* bytes, size_t size, Image* out) {
@@ -81,7 +81,39 @@ bool DecodeJpeg(const unsigned char* bytes, size_t size, Image* out) {
     return true;
 }
 
+// The sides a BMP header claims, read before the decoder allocates anything: the core
+// header of 12 bytes has 16-bit sides, the later ones 32-bit sides with a negative height
+// for rows stored top down. False when the header is cut short.
+bool BmpSides(const unsigned char* bytes, size_t size, int64_t* width, int64_t* height) {
+    auto le = [bytes](size_t at, int count) {
+        uint32_t v = 0;
+        for (int b = count - 1; b >= 0; b--)
+            v = v << 8 | bytes[at + b];
+        return v;
+    };
+    if (size < 18)
+        return false;
+    if (le(14, 4) == 12) {
+        if (size < 22)
+            return false;
+        *width = le(18, 2);
+        *height = le(20, 2);
+        return true;
+    }
+    if (size < 26)
+        return false;
+    *width = static_cast<int32_t>(le(18, 4));
+    *height = static_cast<int32_t>(le(22, 4));
+    if (*height < 0)
+        *height = -*height;
+    return true;
+}
+
 bool DecodeBmp(const unsigned char* bytes, size_t size, Image* out) {
+    int64_t width, height;
+    if (!BmpSides(bytes, size, &width, &height) || width <= 0 || height == 0 || width > MaxSide ||
+        height > MaxSide)
+        return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     SDL_Surface* loaded = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
     if (!loaded)
@@ -90,6 +122,7 @@ bool DecodeBmp(const unsigned char* bytes, size_t size, Image* out) {
     SDL_FreeSurface(loaded);
     if (!surface)
         return false;
+    // The decoder's own reading of the header must agree with ours.
     if (static_cast<unsigned>(surface->w) > MaxSide ||
         static_cast<unsigned>(surface->h) > MaxSide) {
         SDL_FreeSurface(surface);

@@ -1,10 +1,18 @@
 #include "frame/platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "archive/archive.h"
 #include "frame/platform/backend.h"
@@ -44,28 +52,98 @@ std::string FoldCase(const std::string& name, bool shiftJis) {
 
 } // namespace
 
-std::string FindFolderEntry(const std::string& dir, const std::string& name) {
-    const std::string utf8 = Cp932ToUtf8(name.c_str());
-    const std::string prefix = dir.empty() ? "" : dir + "/";
-    if (Exists(prefix + name))
-        return name;
-    if (utf8 != name && Exists(prefix + utf8))
-        return utf8;
-    const std::string foldedSjis = FoldCase(name, true);
-    const std::string foldedUtf8 = FoldCase(utf8, false);
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+namespace {
+
+// One folder's entries as read last, found by their names folded to upper case (read as
+// Shift-JIS and as UTF-8), each with its place in the listing so that the first match
+// wins as it would in a scan. Every content open asks the folders above it for archives,
+// so a folder is read once and read again only when it changes.
+struct FolderListing {
+    dev_t device;
+    ino_t inode;
+    int64_t modifiedNs;
+    int64_t readNs;
+    std::unordered_set<std::string> names;
+    std::unordered_map<std::string, std::pair<size_t, std::string>> bySjisFold;
+    std::unordered_map<std::string, std::pair<size_t, std::string>> byUtf8Fold;
+};
+std::unordered_map<std::string, FolderListing> folderListings;
+constexpr size_t kMaxFolderListings = 64;
+// A change within this long after a folder was read might not move its modification time
+// (coarse file system clocks), so until then the listing is not trusted.
+constexpr int64_t kClockGrainNs = 2000000000;
+
+// Sizes out for count bytes; false when memory runs out.
+bool Resize(std::vector<unsigned char>* out, size_t count) {
+    try {
+        out->resize(count);
+        return true;
+    } catch (const std::bad_alloc&) {
+        out->clear();
+        out->shrink_to_fit();
+        return false;
+    }
+}
+
+int64_t Nanoseconds(const timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The listing of folder dir ("" the working folder), read again when the folder is another
+// one or has changed since; null when it cannot be read.
+const FolderListing* ListFolder(const std::string& dir) {
+    const char* path = dir.empty() ? "." : dir.c_str();
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return nullptr;
+    const auto known = folderListings.find(dir);
+    if (known != folderListings.end()) {
+        const FolderListing& l = known->second;
+        if (l.device == st.st_dev && l.inode == st.st_ino &&
+            l.modifiedNs == Nanoseconds(st.st_mtim) && l.readNs - l.modifiedNs > kClockGrainNs)
+            return &l;
+        folderListings.erase(known);
+    }
+    DIR* d = opendir(path);
     if (!d)
-        return std::string();
-    std::string found;
-    while (dirent* e = readdir(d)) {
+        return nullptr;
+    if (folderListings.size() >= kMaxFolderListings)
+        folderListings.clear();
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    FolderListing& l = folderListings[dir];
+    l = FolderListing{st.st_dev, st.st_ino, Nanoseconds(st.st_mtim), Nanoseconds(now), {}, {}, {}};
+    for (size_t i = 0; dirent* e = readdir(d); i++) {
         const std::string entry = e->d_name;
-        if (FoldCase(entry, true) == foldedSjis || FoldCase(entry, false) == foldedUtf8) {
-            found = entry;
-            break;
-        }
+        l.names.insert(entry);
+        l.bySjisFold.emplace(FoldCase(entry, true), std::make_pair(i, entry));
+        l.byUtf8Fold.emplace(FoldCase(entry, false), std::make_pair(i, entry));
     }
     closedir(d);
-    return found;
+    return &l;
+}
+
+} // namespace
+
+std::string FindFolderEntry(const std::string& dir, const std::string& name) {
+    const std::string utf8 = Cp932ToUtf8(name.c_str());
+    const FolderListing* listing = ListFolder(dir);
+    if (!listing) {
+        // A folder that may be passed through but not listed still finds exact names.
+        const std::string prefix = dir.empty() ? "" : dir + "/";
+        return Exists(prefix + name) ? name : Exists(prefix + utf8) ? utf8 : std::string();
+    }
+    if (listing->names.count(name))
+        return name;
+    if (listing->names.count(utf8))
+        return utf8;
+    const auto sjis = listing->bySjisFold.find(FoldCase(name, true));
+    const auto asUtf8 = listing->byUtf8Fold.find(FoldCase(utf8, false));
+    const bool inSjis = sjis != listing->bySjisFold.end();
+    const bool inUtf8 = asUtf8 != listing->byUtf8Fold.end();
+    if (inSjis && (!inUtf8 || sjis->second.first < asUtf8->second.first))
+        return sjis->second.second;
+    return inUtf8 ? asUtf8->second.second : std::string();
 }
 
 std::string ResolvePlainPath(const char* path) {
@@ -98,7 +176,8 @@ std::string ResolvePlainPath(const char* path) {
 
 namespace {
 
-// The whole of a member that an archive covering the path holds.
+// The whole of a member that an archive covering the path holds. A member too large for
+// the memory left fails this one read; the game goes on without it.
 bool ReadArchivedFile(int archive, const std::string& memberPath, std::vector<unsigned char>* out) {
     const int member = OpenArchiveMember(archive, memberPath.c_str());
     CloseArchive(archive);
@@ -107,8 +186,8 @@ bool ReadArchivedFile(int archive, const std::string& memberPath, std::vector<un
     SeekArchiveMember(member, 0, 2);
     const int64_t size = TellArchiveMember(member);
     SeekArchiveMember(member, 0, 0);
-    out->resize(static_cast<size_t>(size));
-    const bool ok = ReadArchiveMember(member, out->data(), size) == size;
+    const bool ok = Resize(out, static_cast<size_t>(size)) &&
+                    ReadArchiveMember(member, out->data(), size) == size;
     CloseArchiveMember(member);
     return ok;
 }
@@ -168,16 +247,23 @@ bool ListContentFolder(const char* path, std::vector<std::string>* names) {
 }
 
 bool ReadDiskFile(const std::string& path, std::vector<unsigned char>* out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    // Opened without waiting, so that a pipe or a device in place of a file is refused
+    // rather than waited on.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    out->clear();
-    unsigned char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        out->insert(out->end(), buffer, buffer + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
+    struct stat st;
+    bool ok =
+        fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && Resize(out, static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (ok && done < out->size()) {
+        const ssize_t n = read(fd, out->data() + done, out->size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? static_cast<size_t>(n) : 0;
+    }
+    close(fd);
     return ok;
 }
 
@@ -209,6 +295,7 @@ int CloseDataFile(int file) {
 
 void ReleaseAllDataFiles() {
     dataFiles.Clear();
+    folderListings.clear();
     ReleaseAllArchives();
 }
 
@@ -218,6 +305,54 @@ int FindPlainPath(const char* path, char* out, int outSize) {
         return 0;
     std::memcpy(out, found.c_str(), found.size() + 1);
     return 1;
+}
+
+namespace {
+
+// Writes all of bytes to the open file, through short writes and interruptions.
+bool WriteAll(int fd, const unsigned char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Flushes the folder that holds path, which makes a rename in it last through a power cut.
+bool SyncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
+}
+
+} // namespace
+
+int ReplacePlainFile(const char* path, const unsigned char* bytes, int size) {
+    if (!path || size < 0 || (size > 0 && !bytes))
+        return 0;
+    const std::string tempPath = std::string(path) + ".tmp";
+    const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return -1;
+    bool written = WriteAll(fd, bytes, static_cast<size_t>(size)) && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
+    if (!written || std::rename(tempPath.c_str(), path) != 0) {
+        std::remove(tempPath.c_str());
+        return 0;
+    }
+    return SyncFolderOf(path) ? 1 : 0;
 }
 
 int SetArchiveExtension(const char* extension) {

@@ -183,9 +183,15 @@ int OpenFontLibrary() {
         return -1;
     libraryOpen = true;
     facePath = FindGothicFace();
-    if (facePath.empty())
-        std::fprintf(stderr, "funyamo: no fixed-pitch Japanese Gothic font was found; install "
-                             "the Debian package fonts-ipafont-gothic\n");
+    if (facePath.empty()) {
+        // Without the face every text of the game is invisible, so the player is told in
+        // plain ASCII, which shows without it.
+        static const char text[] = "No fixed-pitch Japanese Gothic font was found, so the game "
+                                   "cannot show its text. Install the Debian package "
+                                   "fonts-ipafont-gothic.";
+        std::fprintf(stderr, "funyamo: %s\n", text);
+        ShowMessageBox(0, text, "ERROR");
+    }
     RebuildDefaultFont();
     return 0;
 }

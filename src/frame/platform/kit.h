@@ -107,6 +107,13 @@ int SetArchiveLookup(int flag);
 // letter case of each part. 1 with the path in out (outSize bytes), 0 when nothing matches
 // or the path does not fit.
 int FindPlainPath(const char* path, char* out, int outSize);
+// Replaces the file at path (a path on disk, as FindPlainPath gives it) with size bytes:
+// they go to path + ".tmp", are flushed to the disk and renamed over the file, and then the
+// folder itself is flushed, so that a crash or a power cut leaves the old file or the new
+// one, never a mixture and never none. 1 when replaced; 0 when writing, flushing or
+// renaming failed (the temporary file is removed; the file is the old one, or the new one
+// when only the folder's flush failed); -1 when the temporary file cannot be created.
+int ReplacePlainFile(const char* path, const unsigned char* bytes, int size);
 
 // Window services: a modal box with one OK button, owned by the game window when
 // ownedByGame is 1; and whether the game window is the active one (has input focus).
