@@ -41,17 +41,21 @@ bool ListArchiveFolder(int archive, const char* folderPath, std::vector<std::str
     const std::vector<std::string> folder = FolderParts(folderPath);
     bool found = folder.empty();
     names->clear();
-    WalkArchive(a->table, [&](const std::vector<std::string>& path, const ArchiveEntry& entry) {
-        if (path.size() < folder.size() || path.size() > folder.size() + 1)
-            return;
-        for (size_t k = 0; k < folder.size(); k++)
-            if (!SameName(path[k], folder[k]))
+    WalkArchive(
+        a->table,
+        [&](const std::vector<std::string>& path, const ArchiveEntry& entry) {
+            if (path.size() < folder.size() || path.size() > folder.size() + 1)
                 return;
-        const bool directory = (entry.attributes & kDirectoryBit) != 0;
-        if (path.size() == folder.size())
-            found = found || directory;
-        else if (!directory)
-            names->push_back(path.back());
-    });
+            for (size_t k = 0; k < folder.size(); k++)
+                if (!SameName(path[k], folder[k]))
+                    return;
+            const bool directory = (entry.attributes & kDirectoryBit) != 0;
+            if (path.size() == folder.size())
+                found = found || directory;
+            else if (!directory)
+                names->push_back(path.back());
+        },
+        // A damaged part of the archive lists nothing; reading a member says why.
+        [](const std::vector<std::string>&, const std::string&) {});
     return found;
 }
