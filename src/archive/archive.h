@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Lookup.
 
@@ -69,3 +70,12 @@ constexpr uint64_t kMaxBlockExpansion = 2049;
 // which.
 int64_t DecompressBlock(const unsigned char* block, size_t blockBytes, unsigned char* output,
                         size_t capacity, const char** problem = nullptr);
+
+// Listing, for tools that check a game folder.
+
+// Whether the archive holds a file at memberPath (as OpenArchiveMember finds it) whose data
+// lies inside the archive file, without reading it.
+bool ArchiveMemberExists(int archive, const char* memberPath);
+// The names, in packed case, of the files directly inside the folder at folderPath ('\' or
+// '/' between names, any ASCII case); false when the archive has no such folder.
+bool ListArchiveFolder(int archive, const char* folderPath, std::vector<std::string>* names);

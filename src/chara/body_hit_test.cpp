@@ -1,5 +1,7 @@
 #include "chara/body_hit_test.h"
 
+#include <initializer_list>
+
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "rules/event_table.h"
@@ -100,7 +102,45 @@ void GuestClickBonus() {
     statChangeTimer = 4;
 }
 
+// The parts a body can give, each once, in the order of its rows.
+int BodyParts(const Body& body, int parts[6]) {
+    int count = 0;
+    for (const PartRow* rows : {body.inBand, body.outsideBand})
+        for (int i = 0; i < 3 && rows[i].part != 0; i++) {
+            bool seen = false;
+            for (int j = 0; j < count; j++)
+                seen = seen || parts[j] == rows[i].part;
+            if (!seen)
+                parts[count++] = rows[i].part;
+        }
+    return count;
+}
+
 } // namespace
+
+int HostBodyRegions(int kind, int regions[3]) {
+    if (!KnownKind(kind))
+        return 0;
+    int parts[6];
+    const int count = BodyParts(hostBodies[kind], parts);
+    for (int i = 0; i < count && i < 3; i++)
+        regions[i] = parts[i];
+    return count < 3 ? count : 3;
+}
+
+int GuestClickIds(int guest, int ids[8]) {
+    if (guest < 1 || guest > 3)
+        return 0;
+    int parts[6];
+    const int count = BodyParts(guestBodies[guest - 1], parts);
+    int n = 0;
+    for (int i = 0; i < count && n < 4; i++)
+        ids[n++] = parts[i] * GuestPartFactor + GuestPartBase + guest;
+    if (guest == SittingGuest)
+        for (int i = 0, standing = n; i < standing; i++)
+            ids[n++] = ids[i] + SeatedGuestExtra;
+    return n;
+}
 
 void HitTestHostBody() {
     const int command = selectedCommand;
@@ -112,7 +152,7 @@ void HitTestHostBody() {
     if (Inside(body.box, anchor)) {
         if (input.leftClick) {
             input.leftClick = 0;
-            commandId = PartAt(body, anchor) * 100 + command;
+            commandId = PartAt(body, anchor) * BodyRegionFactor + command;
         }
     } else if (input.leftClick) {
         // A miss keeps the click and the command, so the player can try again.
@@ -132,9 +172,9 @@ void HitTestVisit() {
             return;
         }
         input.leftClick = 0;
-        commandId = PartAt(body, anchor) * 100 + 69 + guest;
-        if (guest == 3 && stage.guestSeated)
-            commandId += 1000;
+        commandId = PartAt(body, anchor) * GuestPartFactor + GuestPartBase + guest;
+        if (guest == SittingGuest && stage.guestSeated)
+            commandId += SeatedGuestExtra;
         selectedCommand = 0;
         GuestClickBonus();
         return;

@@ -12,3 +12,10 @@ void HitTestHostBody();
 // part x 100 + 69 + guestId (1000 more for the third guest seated) and earns 5 points; a
 // click on the host sets 469 + guestId.
 void HitTestVisit();
+
+// The regions of the host's body of a kind in the command view, the hundreds of its command
+// ids; returns how many (none for an unknown kind).
+int HostBodyRegions(int kind, int regions[3]);
+// The command ids a click on a visiting guest's parts can give, seated ones included;
+// returns how many.
+int GuestClickIds(int guest, int ids[8]);

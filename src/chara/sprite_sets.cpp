@@ -9,25 +9,10 @@
 
 int boardOut = 0;
 
-namespace {
-
-// The room-view pictures of each kind; an empty name leaves the layer empty.
-struct SpriteSet {
-    const char* layerNames[3]; // layers 8, 9, 10
-};
-
 const SpriteSet spriteSets[3] = {
     {{"pafu\\pafu_defo_wing01.png", "pafu\\pafu_defo_wing02.png", "pafu\\pafu_defo_01.png"}},
     {{"", "", "popuru\\popuru_defo_01.png"}},
     {{"", "", "nuiru\\nuiru_defo_01.png"}},
-};
-
-// Room backgrounds by kind; the level 1 columns apply whenever the level is below 2.
-struct RoomBackgrounds {
-    const char* room;
-    const char* roomLevel1;
-    const char* outdoors;
-    const char* outdoorsLevel1;
 };
 
 const RoomBackgrounds roomBackgrounds[3] = {
@@ -35,6 +20,8 @@ const RoomBackgrounds roomBackgrounds[3] = {
     {"PAMU\\bg\\bg01.jpg", "PAMU\\bg\\bg02.jpg", "PAMU\\bg\\bg04.jpg", "PAMU\\bg\\bg05.jpg"},
     {"PAMU\\bg\\bg01.jpg", "PAMU\\bg\\bg02.jpg", "PAMU\\bg\\bg04.jpg", "PAMU\\bg\\bg05.jpg"},
 };
+
+namespace {
 
 // The winged creature changes its pose with the board; no slot counts as kind 0.
 bool Winged() {
@@ -97,10 +84,10 @@ void LoadHostSpriteSet() {
 void TakeOutBlackboard() {
     // The board always comes from the room-view folder, whatever the view.
     if (Winged()) {
-        ReplaceLayerImage(stage.layers[10], "pafu\\pafu_defo_02.png");
-        ReplaceLayerImage(stage.layers[21], "common\\black_borad1.png");
+        ReplaceLayerImage(stage.layers[10], BoardPoseName);
+        ReplaceLayerImage(stage.layers[21], BoardNames[0]);
     } else {
-        ReplaceLayerImage(stage.layers[21], "common\\black_borad2.png");
+        ReplaceLayerImage(stage.layers[21], BoardNames[1]);
     }
     PlaySoundEffect(13);
     boardOut = 1;
@@ -112,7 +99,7 @@ void PutAwayBlackboard() {
     board.image = 0;
     board.imageName[0] = 0;
     if (Winged())
-        ReplaceLayerImage(stage.layers[10], "pafu\\pafu_defo_01.png");
+        ReplaceLayerImage(stage.layers[10], StandingPoseName);
     PlaySoundEffect(4);
     boardOut = 0;
 }

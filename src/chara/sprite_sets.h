@@ -2,6 +2,29 @@
 // background that fits its level and place, and the blackboard taken out or put away.
 #pragma once
 
+// The room-view pictures of each kind, below "PAMU\ch\"; an empty name leaves the layer
+// empty.
+struct SpriteSet {
+    const char* layerNames[3]; // layers 8, 9, 10
+};
+extern const SpriteSet spriteSets[3];
+
+// Room backgrounds by kind; the level 1 columns apply whenever the level is below 2.
+struct RoomBackgrounds {
+    const char* room;
+    const char* roomLevel1;
+    const char* outdoors;
+    const char* outdoorsLevel1;
+};
+extern const RoomBackgrounds roomBackgrounds[3];
+
+// The winged creature's poses on layer 10 with the board out and in, and the boards on
+// layer 21: the one it holds, and the easel of the other two. Below "PAMU\ch\"; the boards
+// are only ever shown in the room view.
+constexpr const char* BoardPoseName = "pafu\\pafu_defo_02.png";
+constexpr const char* StandingPoseName = "pafu\\pafu_defo_01.png";
+constexpr const char* BoardNames[2] = {"common\\black_borad1.png", "common\\black_borad2.png"};
+
 // 1 while the blackboard is out in the room view.
 extern int boardOut;
 

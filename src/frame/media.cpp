@@ -17,17 +17,41 @@ int SoundEffects[SoundEffectCount];
 int SoundEffectVolume = 255;
 int MusicVolume = 6;
 
+const InterfacePicture interfacePictures[] = {
+    {&stage.bgImage, "PAMU\\others\\black_back.png"},
+    {&CommandImages[0], "PAMU\\co\\co_all.bmp"},
+    {&CommandImages[1], "PAMU\\co\\50_30.png"},
+    {&CommandImages[2], "PAMU\\co\\60_30.png"},
+    {&CommandImages[3], "PAMU\\co\\120_30.png"},
+    {&CommandImages[4], "PAMU\\co\\30_150.png"},
+    {&CommandImages[5], "PAMU\\co\\30_120.png"},
+    {&CommandImages[6], "PAMU\\co\\150_30.png"},
+    {&CircleButtonImages[0], "PAMU\\bu\\btn_cir_all.png"},
+    {&CircleButtonImages[1], "PAMU\\bu\\btn_cir_1.png"},
+    {&CircleButtonImages[2], "PAMU\\bu\\btn_cir_2.png"},
+    {&CircleButtonImages[3], "PAMU\\bu\\btn_cir_3.png"},
+    {&CircleButtonImages[4], "PAMU\\bu\\btn_cir_4.png"},
+    {&SideMenuImages[0], "PAMU\\co\\de_all.bmp"},
+    {&SideMenuImages[1], "PAMU\\co\\win_40_50_b.bmp"},
+    {&MarkImages[0], "PAMU\\others\\ya.png"},
+    {&MarkImages[1], "PAMU\\others\\ic2.bmp"},
+    {&MarkImages[2], "PAMU\\others\\ic3.bmp"},
+    {&MenuImages[0], "PAMU\\others\\black_back.png"},
+    {&MenuImages[1], "PAMU\\others\\menu3.bmp"},
+    {&MenuImages[2], "PAMU\\others\\menu400_50.bmp"},
+    {&QuestionImages[0], "PAMU\\others\\wi_question.bmp"},
+    {&QuestionImages[1], "PAMU\\others\\wi110_30.bmp"},
+    {&CursorImages[1], "PAMU\\others\\crsl_yubi.png"},
+    {&CursorImages[2], "PAMU\\others\\crsl_ex.png"},
+};
+const int InterfacePictureCount = sizeof interfacePictures / sizeof interfacePictures[0];
+
 namespace {
 
 int CreateSharedFont(int size) {
     // The kit's default face, thinnest weight, anti-aliased, Shift-JIS.
     return CreateFontToHandle(nullptr, size, 1, 2, -1, 1, 0, -1, -1);
 }
-
-struct ImageSlot {
-    int* slot;
-    const char* path;
-};
 
 } // namespace
 
@@ -41,35 +65,8 @@ void CreateSharedFonts() {
 }
 
 void LoadInterfaceImages() {
-    const ImageSlot table[] = {
-        {&stage.bgImage, "PAMU\\others\\black_back.png"},
-        {&CommandImages[0], "PAMU\\co\\co_all.bmp"},
-        {&CommandImages[1], "PAMU\\co\\50_30.png"},
-        {&CommandImages[2], "PAMU\\co\\60_30.png"},
-        {&CommandImages[3], "PAMU\\co\\120_30.png"},
-        {&CommandImages[4], "PAMU\\co\\30_150.png"},
-        {&CommandImages[5], "PAMU\\co\\30_120.png"},
-        {&CommandImages[6], "PAMU\\co\\150_30.png"},
-        {&CircleButtonImages[0], "PAMU\\bu\\btn_cir_all.png"},
-        {&CircleButtonImages[1], "PAMU\\bu\\btn_cir_1.png"},
-        {&CircleButtonImages[2], "PAMU\\bu\\btn_cir_2.png"},
-        {&CircleButtonImages[3], "PAMU\\bu\\btn_cir_3.png"},
-        {&CircleButtonImages[4], "PAMU\\bu\\btn_cir_4.png"},
-        {&SideMenuImages[0], "PAMU\\co\\de_all.bmp"},
-        {&SideMenuImages[1], "PAMU\\co\\win_40_50_b.bmp"},
-        {&MarkImages[0], "PAMU\\others\\ya.png"},
-        {&MarkImages[1], "PAMU\\others\\ic2.bmp"},
-        {&MarkImages[2], "PAMU\\others\\ic3.bmp"},
-        {&MenuImages[0], "PAMU\\others\\black_back.png"},
-        {&MenuImages[1], "PAMU\\others\\menu3.bmp"},
-        {&MenuImages[2], "PAMU\\others\\menu400_50.bmp"},
-        {&QuestionImages[0], "PAMU\\others\\wi_question.bmp"},
-        {&QuestionImages[1], "PAMU\\others\\wi110_30.bmp"},
-        {&CursorImages[1], "PAMU\\others\\crsl_yubi.png"},
-        {&CursorImages[2], "PAMU\\others\\crsl_ex.png"},
-    };
-    for (const ImageSlot& s : table)
-        *s.slot = LoadImageFile(s.path);
+    for (const InterfacePicture& p : interfacePictures)
+        *p.image = LoadImageFile(p.path);
 }
 
 void SetNoteEntryColours() {
@@ -84,7 +81,7 @@ void SetNoteEntryColours() {
 void LoadSoundEffects() {
     for (int i = 0; i < SoundEffectCount; i++) {
         char path[1000];
-        std::snprintf(path, sizeof path, "PAMU\\se\\se_%d.wav", i);
+        std::snprintf(path, sizeof path, SoundEffectPathFormat, i);
         SoundEffects[i] = LoadSound(path, 3);
         SetSoundVolume(SoundEffectVolume, SoundEffects[i]);
     }
@@ -107,6 +104,6 @@ void FreeImageTable(int* images, int count) {
 }
 
 void PlayRoomMusic() {
-    PlayMusicFile("PAMU\\bgm\\bgm_3.mp3", 3);
+    PlayMusicFile(RoomMusicPath, 3);
     SetMusicVolume(MusicVolume);
 }

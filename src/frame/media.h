@@ -18,6 +18,23 @@ extern int SoundEffects[SoundEffectCount];
 extern int SoundEffectVolume; // 255 on, 0 off
 extern int MusicVolume;       // 6 on, 0 off
 
+// The interface pictures in their loading order, each with the handle it is loaded into;
+// bgImage of the stage comes first.
+struct InterfacePicture {
+    int* image;
+    const char* path;
+};
+extern const InterfacePicture interfacePictures[];
+extern const int InterfacePictureCount;
+
+// Effect n is loaded from this path formatted with n.
+constexpr const char* SoundEffectPathFormat = "PAMU\\se\\se_%d.wav";
+// The tunes of the room and of a guest's visit.
+constexpr const char* RoomMusicPath = "PAMU\\bgm\\bgm_3.mp3";
+constexpr const char* GuestMusicPath = "PAMU\\bgm\\bgm_4.mp3";
+// The white screen: the launch notice's and the new game's background, and the white fades.
+constexpr const char* WhiteBackPicture = "PAMU\\others\\white_back.png";
+
 // The six fonts, in the order Font14, Font16, Font28, Font40, Font52, Font12.
 void CreateSharedFonts();
 // The interface pictures in their fixed order; bgImage of the stage comes first.

@@ -12,13 +12,13 @@
 int EventTable[EventRows][EventColumns];
 int commandId = -1;
 
-namespace {
-
-const char* const eventFiles[3] = {
+const char* const EventTableFiles[3] = {
     "KEMU\\par\\ev_pafu.csv",
     "KEMU\\par\\ev_popuru.csv",
     "KEMU\\par\\ev_nuiru.csv",
 };
+
+namespace {
 
 bool InRange(int value, int lowest, int highest) {
     return value >= lowest && value <= highest;
@@ -37,6 +37,12 @@ long long RowWeight(const int* row, const CharacterRecord& r) {
 
 } // namespace
 
+bool EventRowPasses(const int* row, const CharacterRecord& r) {
+    return InRange(r.level, row[2], row[3]) && InRange(r.blackMarks, row[4], row[5]) &&
+           InRange(r.whiteMarks, row[6], row[7]) && InRange(r.hiddenPoints, row[8], row[9]) &&
+           InRange(r.alignment, row[10], row[11]);
+}
+
 void LoadEventTable() {
     int kind = 0;
     if (currentSlot >= 0 && currentSlot < SlotCount) {
@@ -48,7 +54,7 @@ void LoadEventTable() {
             return;
         }
     }
-    if (!LoadTableFile(eventFiles[kind], &EventTable[0][0], EventRows, EventColumns, true)) {
+    if (!LoadTableFile(EventTableFiles[kind], &EventTable[0][0], EventRows, EventColumns, true)) {
         ShowMessageBox(1, "FILE OPEN ERROR3", ErrorCaption);
         frameState.endRequested = 1;
     }
@@ -62,9 +68,7 @@ void ChooseScene() {
     long long draw = RandomUpTo(99);
     int result = sceneNumber;
     for (const int* row : EventTable) {
-        if (row[1] != commandId || !InRange(r.level, row[2], row[3]) ||
-            !InRange(r.blackMarks, row[4], row[5]) || !InRange(r.whiteMarks, row[6], row[7]) ||
-            !InRange(r.hiddenPoints, row[8], row[9]) || !InRange(r.alignment, row[10], row[11]))
+        if (row[1] != commandId || !EventRowPasses(row, r))
             continue;
         const long long weight = RowWeight(row, r);
         result = row[0];

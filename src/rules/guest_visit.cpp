@@ -13,10 +13,15 @@ namespace {
 // The guest each draw brings: the tall one is the most common visitor.
 constexpr int GuestByDraw[] = {2, 3, 1};
 
+// The highest draw at a level: more guests come as the creature grows.
+int HighestDraw(int level) {
+    return level <= 2 ? 0 : level == 3 ? 1 : 2;
+}
+
 int DrawGuest() {
     const int level =
         currentSlot >= 0 && currentSlot < SlotCount ? slotRecords[currentSlot].level : 0;
-    const int draw = RandomUpTo(level <= 2 ? 0 : level == 3 ? 1 : 2);
+    const int draw = RandomUpTo(HighestDraw(level));
     if (draw < 0 || draw > 2) {
         ShowMessageBox(1, "GUEST IN ERROR", ErrorCaption);
         return 0;
@@ -32,6 +37,13 @@ void StartArrivalScene(int guest) {
 }
 
 } // namespace
+
+int GuestsAtLevel(int level, int guests[3]) {
+    const int count = HighestDraw(level) + 1;
+    for (int i = 0; i < count; i++)
+        guests[i] = GuestByDraw[i];
+    return count;
+}
 
 void StartGuestVisit() {
     stage.guestMotionStopLevel = 0;

@@ -6,3 +6,8 @@
 // of 1 to 3 from level 4), makes it the visiting and speaking guest, holds the host still
 // and starts the guest's arrival scene through the event table.
 void StartGuestVisit();
+
+// The friend button invites a guest from this level on.
+constexpr int GuestVisitLevel = 2;
+// The guests that can come at a level; returns how many.
+int GuestsAtLevel(int level, int guests[3]);

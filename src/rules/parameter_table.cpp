@@ -12,6 +12,11 @@
 #include "script/interpreter.h"
 
 int ParameterTable[ParameterRows][ParameterColumns];
+const char* const ParameterTableFiles[3] = {
+    "KEMU\\par\\par_pafu.csv",
+    "KEMU\\par\\par_popuru.csv",
+    "KEMU\\par\\par_nuiru.csv",
+};
 int statChangeMarks[7];
 int statChangeTimer = 0;
 
@@ -31,12 +36,6 @@ constexpr LevelStep levelSteps[4] = {
     {2, 800, 1000},
     {3, 1500, 2000},
     {4, 3000, 5000},
-};
-
-const char* const parameterFiles[3] = {
-    "KEMU\\par\\par_pafu.csv",
-    "KEMU\\par\\par_popuru.csv",
-    "KEMU\\par\\par_nuiru.csv",
 };
 
 // The record's fields after level, in record and column order.
@@ -77,8 +76,8 @@ void LoadParameterTable() {
             return;
         }
     }
-    if (!LoadTableFile(parameterFiles[kind], &ParameterTable[0][0], ParameterRows, ParameterColumns,
-                       false)) {
+    if (!LoadTableFile(ParameterTableFiles[kind], &ParameterTable[0][0], ParameterRows,
+                       ParameterColumns, false)) {
         ShowMessageBox(1, "FILE OPEN ERROR2", ErrorCaption);
         frameState.endRequested = 1;
     }

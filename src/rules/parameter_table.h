@@ -20,6 +20,9 @@ void ClearStatChanges();
 // Start-up values of the marks (the table keeps what it was loaded with).
 void InitParameterTable();
 
+// The table files of the three kinds, by kind.
+extern const char* const ParameterTableFiles[3];
+
 // Reads "KEMU\par\par_<kind>.csv" of the current kind over the table. A file that cannot be
 // opened is reported and ends the program; the table keeps its old rows.
 void LoadParameterTable();

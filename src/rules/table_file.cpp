@@ -1,7 +1,6 @@
 #include "rules/table_file.h"
 
 #include <climits>
-#include <cstdint>
 
 #include "frame/platform/kit.h"
 
@@ -15,59 +14,65 @@ int Saturate(int64_t value) {
     return static_cast<int>(value);
 }
 
-// Skips to the end of the line; false at the end of the file.
-bool SkipLine(int file) {
-    for (;;) {
-        const int c = ReadDataChar(file);
-        if (c == -1)
-            return false;
-        if (c == '\n')
-            return true;
-    }
+} // namespace
+
+TableReader StartTableReader(int* table, int rows, int columns, bool tildeSeparates) {
+    return TableReader{table, rows, columns, tildeSeparates, 2, false, 0, 0, 0, 1};
 }
 
-} // namespace
+TableByte ReadTableByte(TableReader& r, int c) {
+    if (r.headerLines > 0 || r.restOfRow) {
+        if (c != '\n')
+            return TableByte::Skipped;
+        // The line feed that ends the rest of a full row starts the next row.
+        if (r.headerLines > 0)
+            r.headerLines--;
+        r.restOfRow = false;
+        return TableByte::Skipped;
+    }
+    if (c == ',' || c == ';' || (r.tildeSeparates && c == '~')) {
+        r.table[r.row * r.columns + r.column] = Saturate(r.sign * r.value);
+        r.column++;
+        r.value = 0;
+        r.sign = 1;
+        if (r.column < r.columns)
+            return TableByte::Stored;
+        // The rest of a full row is a comment.
+        r.restOfRow = true;
+        r.row++;
+        r.column = 0;
+        return TableByte::RowFull;
+    }
+    if (c == '-') {
+        r.sign = -1;
+        return TableByte::Minus;
+    }
+    if (c == '"')
+        return TableByte::Quote;
+    if (c == '\n' || c == '\r') {
+        r.row++;
+        r.column = 0;
+        return TableByte::LineBreak;
+    }
+    // Any other byte counts as a digit, as the files were always read.
+    r.value = Saturate(r.value * 10 + (c - '0'));
+    return TableByte::Digit;
+}
+
+bool TableReaderDone(const TableReader& r) {
+    return r.row >= r.rows;
+}
 
 bool LoadTableFile(const char* path, int* table, int rows, int columns, bool tildeSeparates) {
     const int file = OpenDataFile(path);
     if (file == 0)
         return false;
-    if (!SkipLine(file) || !SkipLine(file)) {
-        CloseDataFile(file);
-        return true;
-    }
-    int row = 0;
-    int column = 0;
-    // Kept wider than an int so that the last digit cannot overflow before it saturates.
-    int64_t value = 0;
-    int sign = 1;
-    while (row < rows) {
+    TableReader reader = StartTableReader(table, rows, columns, tildeSeparates);
+    while (!TableReaderDone(reader)) {
         const int c = ReadDataChar(file);
         if (c == -1)
             break;
-        if (c == ',' || c == ';' || (tildeSeparates && c == '~')) {
-            table[row * columns + column] = Saturate(sign * value);
-            column++;
-            value = 0;
-            sign = 1;
-            if (column == columns) {
-                // The rest of a full row is a comment; its line feed starts the next row.
-                if (!SkipLine(file))
-                    break;
-                row++;
-                column = 0;
-            }
-        } else if (c == '-') {
-            sign = -1;
-        } else if (c == '"') {
-            continue;
-        } else if (c == '\n' || c == '\r') {
-            row++;
-            column = 0;
-        } else {
-            // Any other byte counts as a digit, as the files were always read.
-            value = Saturate(value * 10 + (c - '0'));
-        }
+        ReadTableByte(reader, c);
     }
     CloseDataFile(file);
     return true;

@@ -79,20 +79,8 @@ void SetOverlayImage(const char* path) {
 }
 
 void DayPicture(int year, int month) {
-    switch (DaysInMonth(year, month)) {
-    case 28:
-        SetOverlayImage("PAMU\\others\\day_28.png");
-        break;
-    case 29:
-        SetOverlayImage("PAMU\\others\\day_29.png");
-        break;
-    case 30:
-        SetOverlayImage("PAMU\\others\\day_30.png");
-        break;
-    default:
-        SetOverlayImage("PAMU\\others\\day_31.png");
-        break;
-    }
+    const int days = DaysInMonth(year, month);
+    SetOverlayImage(DayPickerPictures[days >= 28 && days <= 30 ? days - 28 : 3]);
 }
 
 // The same controls as the circle buttons: none while a question, the options menu or an
@@ -128,7 +116,7 @@ void BoardButtons(int bx, int by) {
     }
     if (Clicked(bx + 85, by + 200, bx + 167, by + 224, tag)) {
         PlaySoundEffect(13);
-        SetOverlayImage("PAMU\\others\\string_if.png");
+        SetOverlayImage(NoteEntryPicture);
         noteEntryField = CreateTextInput(NoteBytes - 1, 0, 0, 0);
         ActivateTextInput(noteEntryField);
         boardOverlayOpen = 1;
@@ -136,7 +124,7 @@ void BoardButtons(int bx, int by) {
     }
     if (note[0] != 0 && Clicked(bx + 218, by + 55, bx + 245, by + 195, tag)) {
         PlaySoundEffect(13);
-        SetOverlayImage("PAMU\\others\\month.png");
+        SetOverlayImage(MonthPickerPicture);
         boardOverlayOpen = 1;
         datePickerStep = 1;
     }

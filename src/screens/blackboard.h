@@ -20,6 +20,14 @@ extern DateTime pickerToday;
 // The picture of the open overlay (note entry, month or day table).
 extern int boardOverlayImage;
 
+// The overlays: the day pickers of months of 28 to 31 days, the note entry strip and the
+// month picker.
+constexpr const char* DayPickerPictures[4] = {
+    "PAMU\\others\\day_28.png", "PAMU\\others\\day_29.png", "PAMU\\others\\day_30.png",
+    "PAMU\\others\\day_31.png"};
+constexpr const char* NoteEntryPicture = "PAMU\\others\\string_if.png";
+constexpr const char* MonthPickerPicture = "PAMU\\others\\month.png";
+
 // The board's buttons (while the room view's controls take clicks) and its date, page and
 // note texts. Called while the board is out, after the circle buttons.
 void DrawBoard();

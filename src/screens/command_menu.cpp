@@ -7,6 +7,7 @@
 #include "frame/media.h"
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
+#include "rules/event_table.h"
 #include "save/slots.h"
 #include "screens/blackboard.h"
 #include "screens/command_table.h"
@@ -261,13 +262,13 @@ void SpecialTiles(CharacterRecord& record) {
         if (!TakeClick())
             continue;
         if (row == 1) {
-            sceneNumber = 999;
+            sceneNumber = SleepScene;
         } else if (record.outdoors == 0) {
             record.outdoors = 1;
-            sceneNumber = record.level >= 2 ? 996 : 995;
+            sceneNumber = record.level >= 2 ? GoingOutScene + 1 : GoingOutScene;
         } else {
             record.outdoors = 0;
-            sceneNumber = record.level >= 2 ? 998 : 997;
+            sceneNumber = record.level >= 2 ? ComingInScene + 1 : ComingInScene;
         }
         pulse = TilePulseStart;
         PlaySoundEffect(ChosenSound);

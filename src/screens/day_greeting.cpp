@@ -3,6 +3,7 @@
 #include "chara/sprite_sets.h"
 #include "frame/error_texts.h"
 #include "frame/platform/kit.h"
+#include "rules/event_table.h"
 #include "save/settings.h"
 #include "screens/blackboard.h"
 #include "script/interpreter.h"
@@ -20,9 +21,6 @@ const SpecialDay SpecialDays[] = {
     {7, 7, 15},  {7, 21, 16},  {8, 15, 17},  {9, 15, 18},  {9, 23, 19},  {10, 31, 20},
     {11, 3, 21}, {11, 15, 22}, {11, 23, 23}, {12, 24, 24}, {12, 25, 25}, {12, 31, 26},
 };
-
-constexpr int GreetingScene = 940;
-constexpr int ReminderScene = 970;
 
 // One of the special days' scenes, or one of the three everyday scenes at random.
 int GreetingOffset() {
@@ -58,7 +56,7 @@ int NoteDueToday() {
 int DayGreetingStep(int step) {
     switch (step) {
     case 0:
-        sceneNumber = GreetingScene + GreetingOffset();
+        sceneNumber = DayGreetingScene + GreetingOffset();
         return 1;
     case 1: {
         if (sceneNumber != 0)
@@ -67,7 +65,7 @@ int DayGreetingStep(int step) {
         if (note < 0)
             return 3;
         boardPage = note;
-        sceneNumber = ReminderScene;
+        sceneNumber = NoteReminderScene;
         return 1;
     }
     case 2:

@@ -15,6 +15,15 @@
 #include "script/interpreter.h"
 #include "script/stage.h"
 
+const LayerPicture launchNoticePictures[6] = {
+    {0, "PAMU\\bg\\bg04.jpg"},
+    {6, "PAMU\\ch\\pafu\\pafu_defo_wing01.png"},
+    {7, "PAMU\\ch\\pafu\\pafu_defo_wing02.png"},
+    {8, "PAMU\\ch\\pafu\\pafu_defo_01.png"},
+    {10, "PAMU\\ch\\popuru\\popuru_defo_01.png"},
+    {11, "PAMU\\ch\\nuiru\\nuiru_defo_01.png"},
+};
+
 namespace {
 
 struct NoticeLine {
@@ -55,19 +64,15 @@ void SetUpStage() {
     ResetRoomLayout();
     ResetBackground();
     ResetShowToggles();
-    ReplaceBackground("PAMU\\others\\white_back.png");
-    PutLayerPicture(0, "PAMU\\bg\\bg04.jpg");
+    ReplaceBackground(WhiteBackPicture);
+    for (const LayerPicture& p : launchNoticePictures)
+        PutLayerPicture(p.layer, p.path);
     StageLayer& garden = stage.layers[0];
     garden.scale = 1.2;
     garden.angle = 0;
     garden.alpha = 128;
     garden.centerX = 320;
     garden.centerY = 240;
-    PutLayerPicture(6, "PAMU\\ch\\pafu\\pafu_defo_wing01.png");
-    PutLayerPicture(7, "PAMU\\ch\\pafu\\pafu_defo_wing02.png");
-    PutLayerPicture(8, "PAMU\\ch\\pafu\\pafu_defo_01.png");
-    PutLayerPicture(10, "PAMU\\ch\\popuru\\popuru_defo_01.png");
-    PutLayerPicture(11, "PAMU\\ch\\nuiru\\nuiru_defo_01.png");
 }
 
 // The notice waits for a click on one of the creatures, which asks the agreement question.

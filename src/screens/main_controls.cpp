@@ -83,7 +83,7 @@ void DrawCircleButtons() {
         }
         break;
     case 3:
-        if (boardOut || CurrentLevel() < 2)
+        if (boardOut || CurrentLevel() < GuestVisitLevel)
             break;
         if (stage.guestId == 0) {
             StartGuestVisit();

@@ -167,7 +167,7 @@ int AfterEmptySlot() {
                 DrawSlotRow(slot);
         return 0;
     }
-    ReplaceBackground("PAMU\\others\\white_back.png");
+    ReplaceBackground(WhiteBackPicture);
     sceneNumber = 917;
     return 1;
 }
@@ -257,9 +257,9 @@ int TutorialPage(int step) {
     PlaySoundEffect(11);
     // The tutorial's guest shouts on page 5 and calms down after it.
     if (page == 4)
-        PutLayerPicture(4, "PAMU\\ch\\guest\\soru\\soru_gyah_01.png");
+        PutLayerPicture(4, TutorialGuestPictures[0]);
     if (page == 5)
-        PutLayerPicture(4, "PAMU\\ch\\guest\\soru\\soru_defo_01.png");
+        PutLayerPicture(4, TutorialGuestPictures[1]);
     return 1;
 }
 

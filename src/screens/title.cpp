@@ -17,9 +17,6 @@
 #include "script/interpreter.h"
 #include "script/stage.h"
 
-namespace {
-
-// The title's pictures by layer; the scenes place, move and fade them.
 const char* const TitlePictures[8] = {
     "PAMU\\others\\title.png",
     "PAMU\\others\\save.png",
@@ -30,6 +27,8 @@ const char* const TitlePictures[8] = {
     "PAMU\\ch\\popuru\\popuru_defo_01.png",
     "PAMU\\ch\\nuiru\\nuiru_defo_01.png",
 };
+
+namespace {
 
 constexpr int SlotPanelLayer = 1;
 constexpr int RowHighlightLayer = 2;

@@ -1,9 +1,8 @@
 #include "script/commands.h"
 
-#include <string_view>
-
 #include "frame/media.h"
 #include "frame/platform/kit.h"
+#include "script/command_table.h"
 #include "script/interpreter.h"
 #include "script/script_file.h"
 #include "script/stage.h"
@@ -12,23 +11,10 @@ CommandPass commandPass;
 
 namespace {
 
-enum class Argument { None, Int, Decimal, Name, Own };
-
-// One script keyword. compared: how many of its characters are matched (0: all of them);
-// consumed: the bytes taken before any argument (keyword, layer digits and separator);
-// layered: two layer digits follow the keyword; own: the handler reads its arguments.
-struct CommandRow {
-    std::string_view keyword;
-    int compared;
-    int consumed;
-    int layered;
-    Argument argument;
-    int stop;
-    void (*run)(int layer);
-};
-
 constexpr Argument None = Argument::None, Int = Argument::Int, Decimal = Argument::Decimal,
                    Name = Argument::Name, Own = Argument::Own;
+
+} // namespace
 
 // The keywords in the order they are tested. Each test sees the position the handlers
 // before it left, so commands written back to back without "@@" run in one cycle when they
@@ -121,11 +107,7 @@ const CommandRow commandTable[] = {
     {"only_ch_ini", 0, 11, 0, None, 0, HostForGuestScene},
     {"only_ge_ini", 0, 11, 0, None, 0, GuestFigure},
 };
-
-// A loop over commands alone (a count in the millions around nothing but commands) would
-// hold the frame; past this many cycles the pass goes on in the next frame. Scenes pace
-// their loops with waits and text, and run a few commands at a time.
-constexpr int MaxCyclesPerFrame = 200;
+const int CommandRowCount = sizeof commandTable / sizeof commandTable[0];
 
 int ComparedLength(const CommandRow& row) {
     return row.compared ? row.compared : static_cast<int>(row.keyword.size());
@@ -140,6 +122,16 @@ bool RowMatches(const CommandRow& row, int position) {
            ScriptMatches(position, row.keyword.data(), ComparedLength(row));
 }
 
+int ArgumentsOf(const CommandRow& row, Argument* kind) {
+    *kind = row.argument;
+    if (row.argument == Argument::None)
+        return 0;
+    if (row.argument != Argument::Own)
+        return 1;
+    *kind = row.keyword == "question" ? Argument::Name : Argument::Int;
+    return row.keyword == "loop_e" ? 1 : 3;
+}
+
 // The layer of the two digits at position, or -1 when they are not 00 to 21.
 int LayerDigits(int position) {
     const int tens = ScriptByte(position) - '0';
@@ -149,6 +141,13 @@ int LayerDigits(int position) {
     const int layer = tens * 10 + ones;
     return layer < StageLayerCount ? layer : -1;
 }
+
+namespace {
+
+// A loop over commands alone (a count in the millions around nothing but commands) would
+// hold the frame; past this many cycles the pass goes on in the next frame. Scenes pace
+// their loops with waits and text, and run a few commands at a time.
+constexpr int MaxCyclesPerFrame = 200;
 
 bool ReadArgument(Argument argument) {
     switch (argument) {

@@ -7,6 +7,7 @@
 #include "frame/media.h"
 #include "frame/platform/kit.h"
 #include "save/slots.h"
+#include "script/command_table.h"
 #include "script/commands.h"
 #include "script/interpreter.h"
 #include "script/script_file.h"
@@ -20,19 +21,16 @@ bool IsLeadByte(int c) {
 }
 
 // Moves forward to the next marker and stops on its first "@"; the pass then runs the
-// marker as a command. A marker that never comes ends the scene. The search steps over
-// whole characters: many double-byte ones end in "@" (the full-width space is 0x81 0x40),
-// and a marker found inside one would leave the next command's name to be typed out.
+// marker as a command. A marker that never comes ends the scene.
 void SkipTo(const char* marker) {
     InterpreterState& s = interpreter;
-    const int length = static_cast<int>(std::strlen(marker));
-    while (!ScriptMatches(s.scriptPosition, marker, length)) {
-        if (s.scriptPosition >= s.scriptLength) {
-            EndSceneWithError("skip_error", commandPass.commandStart);
-            return;
-        }
-        s.scriptPosition += IsLeadByte(ScriptByte(s.scriptPosition)) ? 2 : 1;
+    const int found = FindMarker(s.scriptPosition, marker);
+    if (found < 0) {
+        s.scriptPosition = s.scriptLength;
+        EndSceneWithError("skip_error", commandPass.commandStart);
+        return;
     }
+    s.scriptPosition = found;
 }
 
 // 0 male, 1 female; a creature is taken as male while no slot is chosen.
@@ -43,6 +41,20 @@ int CurrentSex() {
 }
 
 } // namespace
+
+// The search steps over whole characters: many double-byte ones end in "@" (the full-width
+// space is 0x81 0x40), and a marker found inside one would leave the next command's name to
+// be typed out.
+int FindMarker(int position, const char* marker) {
+    const int length = static_cast<int>(std::strlen(marker));
+    int at = position;
+    while (!ScriptMatches(at, marker, length)) {
+        if (at >= interpreter.scriptLength)
+            return -1;
+        at += IsLeadByte(ScriptByte(at)) ? 2 : 1;
+    }
+    return at;
+}
 
 void LoopStart(int) {
     InterpreterState& s = interpreter;
@@ -87,24 +99,24 @@ void RandomDraw(int) {
 
 void TrueStart(int) {
     if (interpreter.conditionFlag == 0)
-        SkipTo("@@true_e");
+        SkipTo(TrueEndMarker);
 }
 
 void FalseStart(int) {
     if (interpreter.conditionFlag == 1)
-        SkipTo("@@false_e");
+        SkipTo(FalseEndMarker);
 }
 
 void Marker(int) {}
 
 void IfFemale(int) {
     if (CurrentSex() != 1)
-        SkipTo("@@");
+        SkipTo(NextCommandMarker);
 }
 
 void IfMale(int) {
     if (CurrentSex() != 0)
-        SkipTo("@@");
+        SkipTo(NextCommandMarker);
 }
 
 void Question(int) {
@@ -146,10 +158,10 @@ void Question(int) {
 
 void LeftAnswerStart(int) {
     if (stage.answer != 1)
-        SkipTo("@@ans_l_e");
+        SkipTo(LeftAnswerEndMarker);
 }
 
 void RightAnswerStart(int) {
     if (stage.answer != 2)
-        SkipTo("@@ans_r_e");
+        SkipTo(RightAnswerEndMarker);
 }

@@ -105,7 +105,7 @@ void RunSceneFrame() {
     idleDeadline = 0;
     InterpreterState& s = interpreter;
     const int loading = s.scriptLength == 0;
-    if (loading && !LoadScript())
+    if (loading && LoadScript() != ScriptLoad::Loaded)
         return;
     if (s.waitFrames > 0) {
         s.waitFrames--;

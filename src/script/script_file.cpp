@@ -9,10 +9,9 @@
 #include "script/interpreter.h"
 #include "script/stage.h"
 
-namespace {
+const char* const SceneKindFolders[3] = {"pafu", "popuru", "nuiru"};
 
-// The scene folders of the three kinds, by kind.
-const char* const kindFolders[3] = {"pafu", "popuru", "nuiru"};
+namespace {
 
 // The path of the loaded script and the file line of each kept byte (and of its end), so
 // that a report can say where in the file it happened.
@@ -79,15 +78,15 @@ Step Preprocess(Preprocessor& p, int c) {
 
 } // namespace
 
-bool LoadScript() {
-    std::snprintf(scriptPath, sizeof scriptPath, "KEMU\\event_%s\\ev_%d.txt",
-                  kindFolders[CurrentKind()], sceneNumber);
+ScriptLoad LoadScript() {
+    std::snprintf(scriptPath, sizeof scriptPath, ScenePathFormat, SceneKindFolders[CurrentKind()],
+                  sceneNumber);
     scriptErrorShown = 0;
     const int file = OpenDataFile(scriptPath);
     if (file == 0) {
         ShowMessageBox(1, "FILE OPEN ERROR1", ErrorCaption);
         EndScene();
-        return false;
+        return ScriptLoad::Missing;
     }
     Preprocessor p = {0, 1, 0, 0, 0};
     Step step = Step::Next;
@@ -108,17 +107,21 @@ bool LoadScript() {
         scriptLines[ScriptBufferSize - 1] = p.line;
         scriptLinesEnd = ScriptBufferSize - 1;
         EndSceneWithError("script_size_error", ScriptBufferSize - 1);
-        return false;
+        return ScriptLoad::TooLong;
     }
     // An empty script would read as "not loaded" and be loaded again in every frame.
     if (p.kept == 0) {
         EndSceneWithError("no_ee_error", 0);
-        return false;
+        return ScriptLoad::Empty;
     }
     s.scriptLength = p.kept;
     if (gameObserver.sceneLoaded)
         gameObserver.sceneLoaded(sceneNumber);
-    return true;
+    return ScriptLoad::Loaded;
+}
+
+int ScriptLine(int position) {
+    return scriptLines[position < 0 ? 0 : position > scriptLinesEnd ? scriptLinesEnd : position];
 }
 
 int ScriptByte(int position) {
@@ -147,9 +150,8 @@ void ReportScriptError(const char* tag, int position) {
         return;
     scriptErrorShown = 1;
     // Positions past the end (an argument or a skip that found no end) name the last line.
-    const int at = position < 0 ? 0 : position > scriptLinesEnd ? scriptLinesEnd : position;
     char text[1200];
-    std::snprintf(text, sizeof text, "%s\n%s line %d", tag, scriptPath, scriptLines[at]);
+    std::snprintf(text, sizeof text, "%s\n%s line %d", tag, scriptPath, ScriptLine(position));
     ShowMessageBox(1, text, ErrorCaption);
 }
 

@@ -2,11 +2,21 @@
 // and the reports that name a place in it.
 #pragma once
 
+// The scene folders of the three kinds, by kind, and the path of scene N in one of them.
+extern const char* const SceneKindFolders[3];
+constexpr const char* ScenePathFormat = "KEMU\\event_%s\\ev_%d.txt";
+
+enum class ScriptLoad { Loaded, Missing, Empty, TooLong };
+
 // Opens the script of sceneNumber from the current kind's folder and preprocesses it into
 // scriptBuffer: comments, line breaks and tabs go, spaces stay. Resets the script's
 // position, conditionFlag and loop stack. When the file cannot be opened, is empty or
-// keeps 20,000 bytes or more, the scene is reported and ended and false is returned.
-bool LoadScript();
+// keeps 20,000 bytes or more, the scene is reported and ended and that is returned.
+ScriptLoad LoadScript();
+
+// The line of the file that the byte at position of the loaded script came from (the last
+// line for positions past its end).
+int ScriptLine(int position);
 
 // The byte at position as 0 to 255; 0 outside the loaded script, so that nothing reads
 // past its end (or anything once the scene has ended).

@@ -69,7 +69,7 @@ void StayOnCommand() {
 
 void LoadWhiteImage() {
     if (stage.whiteImage == 0)
-        stage.whiteImage = LoadImageFile("PAMU\\others\\white_back.png");
+        stage.whiteImage = LoadImageFile(WhiteBackPicture);
 }
 
 // The layer that carries the picture and balloon of the visiting guest; -1 for none.
@@ -363,7 +363,7 @@ void GuestComes(int) {
     stage.guestId = guest;
     stage.guestMotionStopLevel = 0;
     stage.guestSeated = 0;
-    StartMusic("PAMU\\bgm\\bgm_4.mp3");
+    StartMusic(GuestMusicPath);
     stage.speakingGuest = guest;
     stage.extraGuestMotion = 0;
     guestMotionCountdown = 0;

@@ -207,6 +207,45 @@ bool ReadContentFile(const char* path, std::vector<unsigned char>* out) {
     return !real.empty() && ReadDiskFile(real, out);
 }
 
+bool ContentFileExists(const char* path) {
+    if (archiveSettings.lookup) {
+        std::string memberPath;
+        const int archive = ResolveArchivePath(path, &memberPath);
+        if (archive >= 0) {
+            const bool exists = ArchiveMemberExists(archive, memberPath.c_str());
+            CloseArchive(archive);
+            return exists;
+        }
+    }
+    struct stat st;
+    const std::string real = ResolvePlainPath(path);
+    return !real.empty() && stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ListContentFolder(const char* path, std::vector<std::string>* names) {
+    names->clear();
+    if (archiveSettings.lookup) {
+        std::string memberPath;
+        const int archive = ResolveArchivePath(path, &memberPath);
+        if (archive >= 0) {
+            const bool listed = ListArchiveFolder(archive, memberPath.c_str(), names);
+            CloseArchive(archive);
+            return listed;
+        }
+    }
+    const std::string real = ResolvePlainPath(path);
+    DIR* d = real.empty() ? nullptr : opendir(real.c_str());
+    if (!d)
+        return false;
+    while (dirent* e = readdir(d)) {
+        struct stat st;
+        if (stat((real + "/" + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            names->push_back(e->d_name);
+    }
+    closedir(d);
+    return true;
+}
+
 bool ReadDiskFile(const std::string& path, std::vector<unsigned char>* out) {
     // Opened without waiting, so that a pipe or a device in place of a file is refused
     // rather than waited on.

@@ -26,6 +26,12 @@ std::string FindFolderEntry(const std::string& dir, const std::string& name);
 // The whole content of a file on disk, by its real path; false when it cannot be read.
 bool ReadDiskFile(const std::string& path, std::vector<unsigned char>* out);
 
+// Whether a content file exists, as ReadContentFile would find it, without reading it.
+bool ContentFileExists(const char* path);
+// The names of the files directly inside a content folder; with the archive lookup on, an
+// archive covering the folder answers alone. False when there is no such folder.
+bool ListContentFolder(const char* path, std::vector<std::string>* names);
+
 // The whole content of a content file; false when it cannot be read. With the archive
 // lookup on, an archive covering the path is read instead of the plain file.
 bool ReadContentFile(const char* path, std::vector<unsigned char>* out);

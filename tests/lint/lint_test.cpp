@@ -1,0 +1,327 @@
+// The content checker on small game folders with one fault each, and its output.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "findings.h"
+#include "lint.h"
+#include "support/game_folder.h"
+
+namespace {
+
+const char* const Kinds[3] = {"pafu", "popuru", "nuiru"};
+
+// Scenes the program starts by number, by the first kind and by all.
+std::vector<int> ProgramScenes(int kind) {
+    std::vector<int> scenes = {970, 980, 982,  990,  991,  995,  996,  997,
+                               998, 999, 1010, 1021, 1022, 1023, 1024, 1025};
+    for (int s = 940; s <= 966; s++)
+        scenes.push_back(s);
+    if (kind == 0)
+        for (int s : {900, 901, 902, 910, 911, 912, 913, 914, 915, 916, 917, 918, 919, 920, 921,
+                      922, 923, 924})
+            scenes.push_back(s);
+    return scenes;
+}
+
+// Rows of scene 1 for every command id the program can produce, but one.
+std::string SoundEventRows(int without = 0) {
+    std::vector<int> ids;
+    for (int id = 60; id <= 67; id++)
+        ids.push_back(id);
+    for (int g = 1; g <= 3; g++) {
+        for (int base : {69, 79, 89, 469})
+            ids.push_back(base + g);
+        for (int part = 5; part <= 8; part++)
+            ids.push_back(part * 100 + 69 + g);
+    }
+    for (int part = 5; part <= 8; part++)
+        ids.push_back(1000 + part * 100 + 72);
+    for (int region = 1; region <= 3; region++)
+        for (int c = 1; c <= 42; c++)
+            ids.push_back(region * 100 + c);
+    std::string rows;
+    for (int id : ids)
+        if (id != without)
+            rows += "1," + std::to_string(id) + ",1~5,0~9999,0~9999,0~9999,0~9999,100,0,0,0,0,\n";
+    return rows;
+}
+
+// A game whose scripts and tables are sound: every scene the program starts, and scene 1
+// answering every command id at every level with parameter rows for all of them. It has no
+// pictures, sounds or tunes, so all it reports is below PAMU. The file named skip is left
+// out.
+void WriteSoundGame(const std::string& skip) {
+    std::string parameters = "1,0,0,0,0,0,0,\n";
+    for (int kind = 0; kind < 3; kind++) {
+        const std::string folder = std::string("KEMU/event_") + Kinds[kind] + "/";
+        std::vector<int> scenes = ProgramScenes(kind);
+        scenes.push_back(1);
+        for (int scene : scenes) {
+            const std::string path = folder + "ev_" + std::to_string(scene) + ".txt";
+            if (path != skip)
+                WriteTextFile(path, "@@ee");
+            if (kind == 0)
+                parameters += std::to_string(scene) + ",0,0,0,0,0,0,\n";
+        }
+    }
+    WriteRuleTables("", parameters, SoundEventRows());
+}
+
+std::vector<Finding> Lint() {
+    UseGameFileLayer();
+    Findings findings;
+    LintGameFolder(findings);
+    return findings.list;
+}
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; i++)
+        out += text;
+    return out;
+}
+
+const std::string Scene1 = "KEMU/event_pafu/ev_1.txt";
+const char* const Scene1Name = "KEMU\\event_pafu\\ev_1.txt";
+const char* const EventsName = "KEMU\\par\\ev_pafu.csv";
+const char* const ParametersName = "KEMU\\par\\par_pafu.csv";
+// A row of the event table that adds nothing new.
+const std::string SpareRow = "1,60,1~5,0~9999,0~9999,0~9999,0~9999,100,0,0,0,0";
+// "Ａ" in Shift-JIS.
+const std::string WideA = "\x82\x60";
+
+TEST(LintTest, SoundGameReportsOnlyItsMissingMedia) {
+    TempGameFolder folder;
+    WriteSoundGame("");
+    const std::vector<Finding> findings = Lint();
+    EXPECT_FALSE(findings.empty());
+    for (const Finding& f : findings)
+        EXPECT_EQ(f.file.compare(0, 5, "PAMU\\"), 0)
+            << f.file << ":" << f.line << ": " << f.message;
+}
+
+TEST(LintTest, WholeCharactersAreNoFault) {
+    // The full-width space ends in the byte "@": the text before the command is two
+    // characters and one of two bytes, and the sex test's skip stops at the command after it.
+    TempGameFolder folder;
+    WriteSoundGame("");
+    WriteTextFile(Scene1, "@@ba_ws\nAB\x81\x40@@if_male" + WideA + "@@ee");
+    for (const Finding& f : Lint())
+        EXPECT_NE(f.file, Scene1Name) << f.line << ": " << f.message;
+}
+
+TEST(LintTest, EachFaultOnceAtItsFileAndLine) {
+    using Files = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* name;
+        Files files;      // written over the sound game
+        const char* skip; // a file of the sound game left out
+        const char* file; // where the fault is reported, the only report of that file
+        int line;
+        const char* message;
+    };
+    const std::string events = "KEMU/par/ev_pafu.csv";
+    const std::string head = "scene,command,\n-,\n";
+    // A faulty row on line 3, before the sound rows.
+    auto eventsWith = [&](const std::string& row) {
+        return Files{{events, head + row + "\n" + SoundEventRows()}};
+    };
+    const Case cases[] = {
+        {"unknown keyword",
+         {{Scene1, "@@ba_ws\n@@wa 3;\n@@zz 12;@@ee"}},
+         "",
+         Scene1Name,
+         3,
+         "unknown keyword \"zz 12\""},
+        {"number with a space",
+         {{Scene1, "@@ba_ws\n@@wa 5 ;@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "number argument \"5 \" of \"wa\" has bytes that are not digits"},
+        {"click wait glued",
+         {{Scene1, "@@ba_we\n@@nlpl@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "\"pl\" is glued"},
+        {"click wait typed as text",
+         {{Scene1, "@@ba_ws\n@@ba_nlpl@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "\"pl\" is glued to the command before it without \"@@\""},
+        {"odd text before a command",
+         {{Scene1, "@@ba_ws\nABC@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "odd number of bytes"},
+        {"balloon row too long",
+         {{Scene1, "@@ba_ws\n" + Repeat(WideA, 26) + "@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "overflows the balloon"},
+        {"sixth description row",
+         {{Scene1, "@@ba_we\n" + Repeat(WideA + "@@nl\n", 6) + "@@ee"}},
+         "",
+         Scene1Name,
+         7,
+         "overflows the description box"},
+        {"rows overflow on one branch",
+         {{Scene1, "@@ba_ws@@rand 50;@@true_s\n" + Repeat(WideA + "@@ba_nl", 6) +
+                       "@@true_e@@false_s@@false_e@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "overflows the balloon"},
+        {"skip marker never comes",
+         {{Scene1, "@@rand 50;\n@@true_sAA@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "skips to \"@@true_e\", which never comes"},
+        {"loops sixteen deep",
+         {{Scene1, Repeat("@@loop_s\n", 16) + Repeat("@@loop_e 1;", 16) + "@@ee"}},
+         "",
+         Scene1Name,
+         16,
+         "deeper than 15"},
+        {"loop end without start",
+         {{Scene1, "@@ba_ws\n@@loop_e 2;@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "without an open"},
+        {"loop never closed",
+         {{Scene1, "@@ba_ws\n@@loop_sAA@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "never closed"},
+        {"layer 22", {{Scene1, "@@ch_px_22 5;\n@@ee"}}, "", Scene1Name, 1, "layer \"22\""},
+        {"question too long",
+         {{Scene1, "@@question " + Repeat(WideA, 16) + ";YES;NO;@@ee"}},
+         "",
+         Scene1Name,
+         1,
+         "longer than 30 bytes"},
+        {"argument without its semicolon",
+         {{Scene1, "@@ba_ws\n@@wa 30\n@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "has no \";\" before the next command"},
+        {"sound effect 35", {{Scene1, "@@se_b 35;@@ee"}}, "", Scene1Name, 1, "outside 0 to 29"},
+        {"text not Shift-JIS",
+         {{Scene1, "@@ba_ws\n\x82\x20\x82\x20@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "not valid Shift-JIS"},
+        {"picture nowhere",
+         {{Scene1, "@@ba_ws\n@@ch_load_10 none.png;@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "in neither"},
+        {"picture for one view left up",
+         {{"PAMU/ch/room.png", "x"},
+          {"KEMU/event_pafu/ev_995.txt", "@@ba_ws\n@@ch_load_10 room.png;@@ee"}},
+         "",
+         "KEMU\\event_pafu\\ev_995.txt",
+         2,
+         "is only in \"PAMU\\ch\\\""},
+        {"picture for one view put away",
+         {{"PAMU/ch/room.png", "x"},
+          {"KEMU/event_pafu/ev_995.txt", "@@ch_load_10 room.png;\n@@ch_load_10 ;@@ee"}},
+         "",
+         "KEMU\\event_pafu\\ev_995.txt",
+         0,
+         ""},
+        {"chained scene missing",
+         {{Scene1, "@@ba_ws\n@@ec 77;"}},
+         "",
+         Scene1Name,
+         2,
+         "chained scene 77 does not exist"},
+        {"program scene missing",
+         {},
+         "KEMU/event_popuru/ev_970.txt",
+         "KEMU\\event_popuru\\ev_970.txt",
+         0,
+         "the program starts scene 970"},
+        {"command-view scene without parameter row",
+         {{Scene1, "@@ec 2;"}, {"KEMU/event_pafu/ev_2.txt", "@@ba_ws\n@@ee"}},
+         "",
+         "KEMU\\event_pafu\\ev_2.txt",
+         2,
+         "has no row for it"},
+        {"command id without a row",
+         {{events, head + SoundEventRows(105)}},
+         "",
+         EventsName,
+         0,
+         "command id 105 has no row at level 1"},
+        {"command id without a row at level 3",
+         {{events, head +
+                       "1,105,1~2,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,\n1,105,4~5,0~9999,"
+                       "0~9999,0~9999,0~9999,1,0,0,0,0,\n" +
+                       SoundEventRows(105)}},
+         "",
+         EventsName,
+         0,
+         "command id 105 has no row that passes at level 3"},
+        {"event row without scene", eventsWith("5,60,1~5,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,"),
+         "", EventsName, 3, "scene 5 does not exist"},
+        {"last value without separator", eventsWith(SpareRow), "", EventsName, 3,
+         "the last value has no"},
+        {"too few values", eventsWith("1,60,1~5,"), "", EventsName, 3, "4 of 17 values"},
+        {"number out of range",
+         eventsWith("1,60,1~5,0~9999,0~9999,0~9999,0~9999,99999999999,0,0,0,0,"), "", EventsName, 3,
+         "out of range"},
+        {"table comment not Shift-JIS",
+         {{"KEMU/par/par_pafu.csv", "h\nh\n1,0,0,0,0,0,0,\x82\x20\n"}},
+         "",
+         ParametersName,
+         3,
+         "not valid Shift-JIS"},
+    };
+    for (const Case& c : cases) {
+        TempGameFolder folder;
+        WriteSoundGame(c.skip);
+        for (const auto& [path, text] : c.files)
+            WriteTextFile(path, text);
+        std::vector<Finding> inFile;
+        for (const Finding& f : Lint())
+            if (f.file == c.file)
+                inFile.push_back(f);
+        // A case without a line expects the file to report nothing.
+        if (c.line == 0 && c.message[0] == 0) {
+            EXPECT_TRUE(inFile.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(inFile.size(), 1u) << c.name;
+        EXPECT_EQ(inFile[0].line, c.line) << c.name;
+        EXPECT_NE(inFile[0].message.find(c.message), std::string::npos)
+            << c.name << ": " << inFile[0].message;
+    }
+}
+
+TEST(LintTest, TextAndJsonOutput) {
+    Findings findings;
+    Report(findings, "KEMU\\par\\ev_pafu.csv", 3, "a \"quoted\" word");
+    Report(findings, "KEMU\\par\\ev_pafu.csv", 3, "a \"quoted\" word");
+    Report(findings, "PAMU\\se\\se_1.wav", 0, "missing");
+    EXPECT_EQ(FindingsText(findings),
+              "KEMU\\par\\ev_pafu.csv:3: a \"quoted\" word\nPAMU\\se\\se_1.wav: missing\n");
+    EXPECT_EQ(FindingsJson(findings),
+              "[\n {\"file\": \"KEMU\\\\par\\\\ev_pafu.csv\", \"line\": 3, \"message\": "
+              "\"a \\\"quoted\\\" word\"},\n {\"file\": \"PAMU\\\\se\\\\se_1.wav\", \"line\": 0, "
+              "\"message\": \"missing\"}\n]\n");
+}
+
+} // namespace

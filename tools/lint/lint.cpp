@@ -1,0 +1,71 @@
+#include "lint.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "frame/platform/files.h"
+#include "frame/platform/kit.h"
+#include "media_check.h"
+#include "rules/event_table.h"
+#include "rules/parameter_table.h"
+#include "rules_check.h"
+#include "script/script_file.h"
+
+#ifndef FUNYAMO_ARCHIVE_KEY
+#error "FUNYAMO_ARCHIVE_KEY is set by the build"
+#endif
+
+namespace {
+
+// The scene number of a file named "ev_N.txt" (any case, N as the game formats it), or 0.
+int SceneOfName(const std::string& name) {
+    const size_t length = name.size();
+    if (length < 8 || strncasecmp(name.c_str(), "ev_", 3) != 0 ||
+        strcasecmp(name.c_str() + length - 4, ".txt") != 0)
+        return 0;
+    const std::string digits = name.substr(3, length - 7);
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::atoi(digits.c_str());
+}
+
+void CheckKindFolder(Findings& findings, int kind) {
+    KindFacts k;
+    k.kind = kind;
+    char folder[100];
+    std::snprintf(folder, sizeof folder, "KEMU\\event_%s", SceneKindFolders[kind]);
+    k.folder = folder;
+    std::vector<std::string> names;
+    if (!ListContentFolder(folder, &names))
+        Report(findings, folder, 0, "the scene folder does not exist");
+    for (const std::string& name : names) {
+        const int scene = SceneOfName(name);
+        SceneFacts facts;
+        if (scene > 0 && CheckScene(findings, kind, scene, &facts))
+            k.scenes[scene] = facts;
+    }
+    k.eventFile = EventTableFiles[kind];
+    k.parameterFile = ParameterTableFiles[kind];
+    k.tablesRead = CheckTable(findings, k.eventFile, EventRows, EventColumns, true, &k.events) &&
+                   CheckTable(findings, k.parameterFile, ParameterRows, ParameterColumns, false,
+                              &k.parameters);
+    CheckKind(findings, k);
+}
+
+} // namespace
+
+void UseGameFileLayer() {
+    SetArchiveExtension("PKX");
+    SetArchiveKey(FUNYAMO_ARCHIVE_KEY);
+    SetArchiveLookup(1);
+}
+
+void LintGameFolder(Findings& findings) {
+    ForgetContentLookups();
+    for (int kind = 0; kind < 3; kind++)
+        CheckKindFolder(findings, kind);
+    CheckProgramMedia(findings);
+}

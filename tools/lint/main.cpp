@@ -1,0 +1,44 @@
+// funyamo-lint: checks a game folder, plain or packed, before a player meets its mistakes.
+//   funyamo-lint [--json] GAME_DIR
+// Prints each problem as "file:line: message" (the file as the game names it), or a JSON
+// array with --json; exits 1 when it found any, 0 when none, 2 on a usage error.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "findings.h"
+#include "lint.h"
+
+int main(int argc, char** argv) {
+    bool json = false;
+    bool usable = true;
+    const char* dir = nullptr;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--json") == 0)
+            json = true;
+        else if (argv[i][0] != '-' && !dir)
+            dir = argv[i];
+        else
+            usable = false;
+    }
+    if (!dir || !usable) {
+        std::fprintf(stderr,
+                     "usage: funyamo-lint [--json] GAME_DIR\n"
+                     "Checks the scenes, tables, pictures, sounds and tunes of a game folder\n"
+                     "(PAMU and KEMU, or PAMU.PKX and KEMU.PKX) and prints each problem as\n"
+                     "file:line: message. Exit code 1 when it found any, 0 when none.\n");
+        return 2;
+    }
+    if (chdir(dir) != 0) {
+        std::fprintf(stderr, "funyamo-lint: cannot enter %s\n", dir);
+        return 2;
+    }
+    UseGameFileLayer();
+    Findings findings;
+    LintGameFolder(findings);
+    const std::string out = json ? FindingsJson(findings) : FindingsText(findings);
+    std::fputs(out.c_str(), stdout);
+    return findings.list.empty() ? 0 : 1;
+}

@@ -1,0 +1,51 @@
+#include "media_check.h"
+
+#include <map>
+
+#include "frame/platform/files.h"
+
+namespace {
+
+std::map<std::string, bool> contentLookups;
+
+const char RoomFolder[] = "PAMU\\ch\\";
+const char CommandFolder[] = "PAMU\\ch\\convert\\";
+
+} // namespace
+
+void ForgetContentLookups() {
+    contentLookups.clear();
+}
+
+bool ContentExists(const std::string& path) {
+    const auto found = contentLookups.find(path);
+    if (found != contentLookups.end())
+        return found->second;
+    const bool exists = ContentFileExists(path.c_str());
+    contentLookups[path] = exists;
+    return exists;
+}
+
+void CheckNamedFile(Findings& findings, const std::string& path, const std::string& where, int line,
+                    const char* what) {
+    if (!ContentExists(path))
+        Report(findings, where, line, std::string(what) + " " + Quoted(path) + " does not exist");
+}
+
+void CheckPictureExists(Findings& findings, const std::string& name, const std::string& where,
+                        int line) {
+    if (!ContentExists(RoomFolder + name) && !ContentExists(CommandFolder + name))
+        Report(findings, where, line,
+               "picture " + Quoted(name) + " is in neither " + Quoted(RoomFolder) + " nor " +
+                   Quoted(CommandFolder));
+}
+
+void CheckPictureInBothViews(Findings& findings, const std::string& name, const std::string& where,
+                             int line) {
+    const bool room = ContentExists(RoomFolder + name);
+    if (room != ContentExists(CommandFolder + name))
+        Report(findings, where, line,
+               "picture " + Quoted(name) + " is only in " +
+                   Quoted(room ? RoomFolder : CommandFolder) +
+                   ": it can be up when the view changes, and the other view draws nothing");
+}

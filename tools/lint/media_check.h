@@ -1,0 +1,27 @@
+// Pictures, sounds and tunes: whether the files that scenes and the program name exist.
+#pragma once
+
+#include <string>
+
+#include "findings.h"
+
+// Forgets what ContentExists has found, before a folder is checked.
+void ForgetContentLookups();
+// Whether a content file exists, plain or packed (each path is looked up once).
+bool ContentExists(const std::string& path);
+
+// Reports the file at path (a game path) where it is missing; where names it, what it is.
+void CheckNamedFile(Findings& findings, const std::string& path, const std::string& where, int line,
+                    const char* what);
+
+// A picture put on a layer by its name below "PAMU\ch\" must be in "PAMU\ch\" or in
+// "PAMU\ch\convert\", the folders of the room view and of the command view.
+void CheckPictureExists(Findings& findings, const std::string& name, const std::string& where,
+                        int line);
+// One that is still up when the view changes must be in both: the change reloads every
+// layer by its name from the other folder. Reports one that is in one only.
+void CheckPictureInBothViews(Findings& findings, const std::string& name, const std::string& where,
+                             int line);
+
+// The pictures, sounds and tunes that the program itself loads.
+void CheckProgramMedia(Findings& findings);

@@ -1,0 +1,259 @@
+#include "rules_check.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "chara/body_hit_test.h"
+#include "media_check.h"
+#include "rules/event_table.h"
+#include "rules/guest_visit.h"
+#include "rules/parameter_table.h"
+#include "save/slots.h"
+#include "screens/command_table.h"
+
+namespace {
+
+constexpr int HighestLevel = 5;
+constexpr int HighestValue = 9999; // marks, hidden points and alignment are kept within it
+// A command id whose rows split the values finer than this many records is not searched
+// for gaps.
+constexpr size_t MostRecords = 200000;
+
+bool RowRead(const TableFacts& t, int row) {
+    return t.rowLines[row] != 0;
+}
+
+std::string ScenePath(const KindFacts& k, int scene) {
+    return k.folder + "\\ev_" + std::to_string(scene) + ".txt";
+}
+
+bool HasParameterRow(const KindFacts& k, int scene) {
+    for (int row = 0; row < ParameterRows; row++)
+        if (RowRead(k.parameters, row) && k.parameters.Row(row)[0] == scene)
+            return true;
+    return false;
+}
+
+// The scenes of the event rows answering any of ids.
+std::set<int> ScenesFor(const KindFacts& k, const std::set<int>& ids) {
+    std::set<int> scenes;
+    for (int row = 0; row < EventRows; row++)
+        if (RowRead(k.events, row) && ids.count(k.events.Row(row)[1]))
+            scenes.insert(k.events.Row(row)[0]);
+    return scenes;
+}
+
+// The scenes and every scene they chain to.
+std::set<int> WithChains(const KindFacts& k, std::set<int> scenes) {
+    std::vector<int> work(scenes.begin(), scenes.end());
+    while (!work.empty()) {
+        const auto found = k.scenes.find(work.back());
+        work.pop_back();
+        if (found == k.scenes.end())
+            continue;
+        for (const SceneFacts::Use& chain : found->second.chains)
+            if (scenes.insert(chain.value).second)
+                work.push_back(chain.value);
+    }
+    return scenes;
+}
+
+std::set<int> BodyIds(int kind, int level) {
+    std::set<int> ids;
+    int regions[3];
+    const int count = HostBodyRegions(kind, regions);
+    for (int r = 0; r < count; r++) {
+        for (int c = 1; c <= 30; c++)
+            if (freeCommands[c - 1].level <= level)
+                ids.insert(regions[r] * BodyRegionFactor + c);
+        for (int c = 31; c <= 42; c++)
+            if (pointCommands[c - 31].level <= level)
+                ids.insert(regions[r] * BodyRegionFactor + c);
+    }
+    return ids;
+}
+
+std::set<int> GuestIds(int guest) {
+    std::set<int> ids = {IdleWithGuestBase + guest, GuestArrivesBase + guest,
+                         GuestSentHomeBase + guest, HostClickedWithGuestBase + guest};
+    int clicks[8];
+    const int count = GuestClickIds(guest, clicks);
+    ids.insert(clicks, clicks + count);
+    return ids;
+}
+
+// Every command id the program can produce for a creature at a level.
+std::set<int> ProducibleIds(int kind, int level) {
+    std::set<int> ids = BodyIds(kind, level);
+    ids.insert(IdleRandomOddId);
+    ids.insert(IdleRandomEvenId);
+    for (int hour = 0; hour < 6; hour++)
+        ids.insert(IdleHourFirstId + hour);
+    if (level >= GuestVisitLevel) {
+        int guests[3];
+        const int count = GuestsAtLevel(level, guests);
+        for (int g = 0; g < count; g++) {
+            const std::set<int> more = GuestIds(guests[g]);
+            ids.insert(more.begin(), more.end());
+        }
+    }
+    return ids;
+}
+
+// The values worth trying for one field: 0 and where each row's range starts and ends.
+std::vector<int> Probes(const std::vector<const int*>& rows, int lowColumn) {
+    std::set<int> probes = {0};
+    for (const int* row : rows)
+        for (int v : {row[lowColumn], row[lowColumn + 1] + 1})
+            if (v >= 0 && v <= HighestValue)
+                probes.insert(v);
+    return std::vector<int>(probes.begin(), probes.end());
+}
+
+// Reports the first record at the level that no row of the id passes; true when it did.
+bool CheckCommandId(Findings& f, const KindFacts& k, int id, int level) {
+    std::vector<const int*> rows;
+    for (int row = 0; row < EventRows; row++)
+        if (RowRead(k.events, row) && k.events.Row(row)[1] == id)
+            rows.push_back(k.events.Row(row));
+    const std::string at = " at level " + std::to_string(level);
+    if (rows.empty()) {
+        Report(f, k.eventFile, 0, "command id " + std::to_string(id) + " has no row" + at);
+        return true;
+    }
+    const std::vector<int> black = Probes(rows, 4), white = Probes(rows, 6),
+                           hidden = Probes(rows, 8), alignment = Probes(rows, 10);
+    if (black.size() * white.size() * hidden.size() * alignment.size() > MostRecords)
+        return false;
+    CharacterRecord r = {};
+    r.level = level;
+    for (int b : black)
+        for (int w : white)
+            for (int h : hidden)
+                for (int a : alignment) {
+                    r.blackMarks = b;
+                    r.whiteMarks = w;
+                    r.hiddenPoints = h;
+                    r.alignment = a;
+                    if (std::none_of(rows.begin(), rows.end(),
+                                     [&](const int* row) { return EventRowPasses(row, r); })) {
+                        Report(f, k.eventFile, 0,
+                               "command id " + std::to_string(id) + " has no row that passes" + at +
+                                   " (blackMarks " + std::to_string(b) + ", whiteMarks " +
+                                   std::to_string(w) + ", hiddenPoints " + std::to_string(h) +
+                                   ", alignment " + std::to_string(a) + ")");
+                        return true;
+                    }
+                }
+    return false;
+}
+
+void CheckEventRows(Findings& f, const KindFacts& k) {
+    const char* fields[5] = {"level", "blackMarks", "whiteMarks", "hiddenPoints", "alignment"};
+    for (int row = 0; row < EventRows; row++) {
+        if (!RowRead(k.events, row))
+            continue;
+        const int* r = k.events.Row(row);
+        const int line = k.events.rowLines[row];
+        if (r[0] == 0 && r[1] == 0)
+            continue;
+        if (!k.scenes.count(r[0]))
+            Report(f, k.eventFile, line,
+                   "scene " + std::to_string(r[0]) + " does not exist (" + ScenePath(k, r[0]) +
+                       ")");
+        for (int i = 0; i < 5; i++)
+            if (r[2 + 2 * i] > r[3 + 2 * i])
+                Report(f, k.eventFile, line,
+                       std::string("the lowest ") + fields[i] +
+                           " lies above the highest: the "
+                           "row never passes");
+    }
+}
+
+// The scenes the program starts by number: the front screens (with no creature chosen,
+// from the first kind's folder) and those of play.
+std::vector<int> ProgramScenes(int kind) {
+    std::vector<int> scenes;
+    if (kind == 0) {
+        for (int s = LaunchNoticeScene; s <= LaunchNoticeLastScene; s++)
+            scenes.push_back(s);
+        for (int s = TitleScene; s <= TitleLastScene; s++)
+            scenes.push_back(s);
+    }
+    for (int d = 0; d < DayGreetingScenes; d++)
+        scenes.push_back(DayGreetingScene + d);
+    for (int s : {NoteReminderScene, GuestLeftScene, LevelChangeScene, ContinueEpilogueScene,
+                  FarewellEpilogueScene, GoingOutScene, GoingOutScene + 1, ComingInScene,
+                  ComingInScene + 1, SleepScene, ExhaustedScene, LevelReachedScene + 2,
+                  LevelReachedScene + 3, LevelReachedScene + 4, BadOutcomeScene, GoodOutcomeScene})
+        scenes.push_back(s);
+    return scenes;
+}
+
+// Scenes of the command view: those the body clicks choose and those its buttons and the
+// level-up start, with what they chain to.
+std::set<int> CommandViewScenes(const KindFacts& k) {
+    std::set<int> ids;
+    for (int level = 1; level <= HighestLevel; level++) {
+        const std::set<int> body = BodyIds(k.kind, level);
+        ids.insert(body.begin(), body.end());
+    }
+    std::set<int> scenes = ScenesFor(k, ids);
+    scenes.insert({LevelChangeScene, GoingOutScene, GoingOutScene + 1, ComingInScene,
+                   ComingInScene + 1, SleepScene});
+    return WithChains(k, scenes);
+}
+
+// Scenes that never see a change of view while their pictures are up: the front screens,
+// and a visit's scenes (the guest's pictures go when it leaves).
+std::set<int> OneViewScenes(const KindFacts& k) {
+    std::set<int> ids;
+    for (int g = 1; g <= 3; g++) {
+        const std::set<int> more = GuestIds(g);
+        ids.insert(more.begin(), more.end());
+    }
+    std::set<int> scenes = ScenesFor(k, ids);
+    for (int s = LaunchNoticeScene; s <= TitleLastScene; s++)
+        scenes.insert(s);
+    return WithChains(k, scenes);
+}
+
+} // namespace
+
+void CheckKind(Findings& f, const KindFacts& k) {
+    for (const auto& [number, scene] : k.scenes)
+        for (const SceneFacts::Use& chain : scene.chains)
+            if (!k.scenes.count(chain.value))
+                Report(f, scene.path, chain.line,
+                       "chained scene " + std::to_string(chain.value) + " does not exist (" +
+                           ScenePath(k, chain.value) + ")");
+    for (int scene : ProgramScenes(k.kind))
+        if (!k.scenes.count(scene))
+            Report(f, ScenePath(k, scene), 0,
+                   "does not exist: the program starts scene " + std::to_string(scene));
+    const std::set<int> oneView = OneViewScenes(k);
+    for (const auto& [number, scene] : k.scenes)
+        if (!oneView.count(number))
+            for (const SceneFacts::Use& picture : scene.layerPictures)
+                CheckPictureInBothViews(f, picture.name, scene.path, picture.line);
+    if (!k.tablesRead)
+        return;
+    CheckEventRows(f, k);
+    for (int scene : CommandViewScenes(k)) {
+        const auto found = k.scenes.find(scene);
+        if (found != k.scenes.end() && found->second.endLine != 0 && !HasParameterRow(k, scene))
+            Report(f, found->second.path, found->second.endLine,
+                   std::string("the scene can end in the command view, and ") + k.parameterFile +
+                       " has no row for it (the game stops)");
+    }
+    // Each id is reported at the first level that lacks a row.
+    std::map<int, std::vector<int>> levelsOfId;
+    for (int level = 1; level <= HighestLevel; level++)
+        for (int id : ProducibleIds(k.kind, level))
+            levelsOfId[id].push_back(level);
+    for (const auto& [id, levels] : levelsOfId)
+        for (int level : levels)
+            if (CheckCommandId(f, k, id, level))
+                break;
+}
