@@ -14,10 +14,12 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     xvfb xdotool python3
 )
+# Only the tests need these: they validate the installed desktop entry and metadata.
+test_packages=(desktop-file-utils appstream)
 
-install_missing() {
+install_missing() { # [PACKAGE...]
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -38,7 +40,11 @@ build() { # build DIR [cmake options...]
     cmake --build "$dir" -j "$jobs"
 }
 
-install_missing
+if [ "${1:-}" = test ]; then
+    install_missing "${packages[@]}" "${test_packages[@]}"
+else
+    install_missing "${packages[@]}"
+fi
 build build -DCMAKE_BUILD_TYPE=Release
 
 case "${1:-}" in
