@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -46,6 +47,7 @@ struct WindowState {
     WindowPrefs readPrefs;
     int fullscreen;
     int maximized;
+    int maximizedBeforeFullscreen;
     // A key down taken by the window (Alt+Enter), whose release the game must not see.
     SDL_Scancode takenKey;
     int64_t clockStartNs;
@@ -167,9 +169,6 @@ void LayOutPicture() {
     }
     win.layout = FitPicture(width, height, win.prefs.smooth && win.renderer);
     win.redrawAll = 1;
-    // The size the window is remembered at is the step it shows in a plain window.
-    if (!win.fullscreen && !win.maximized)
-        win.prefs.scale = win.layout.scale;
 }
 
 // A software GL driver (as on a machine without a graphics card) is slower at showing a
@@ -238,7 +237,7 @@ SDL_Window* CreateGameWindow(const char* captionUtf8) {
         return nullptr;
     SDL_SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
     win.fullscreen = win.prefs.fullscreen;
-    win.maximized = win.prefs.maximized;
+    win.maximized = win.maximizedBeforeFullscreen = win.prefs.maximized;
     int pixelWidth = 0;
     int pixelHeight = 0;
     SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
@@ -258,17 +257,34 @@ SDL_Window* CreateGameWindow(const char* captionUtf8) {
     return window;
 }
 
-// Alt+Enter: borderless over the whole display, and back to the window as it was.
+// Alt+Enter: borderless over the whole display, and back to the window as it was, maximised
+// again if it was (the system restores it to its plain size).
 void ToggleFullScreen() {
     const int on = !win.fullscreen;
-    if (SDL_SetWindowFullscreen(win.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-        win.fullscreen = win.prefs.fullscreen = on;
+    if (on)
+        win.maximizedBeforeFullscreen = win.maximized;
+    if (SDL_SetWindowFullscreen(win.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return;
+    win.fullscreen = win.prefs.fullscreen = on;
+    if (!on && win.maximizedBeforeFullscreen)
+        SDL_MaximizeWindow(win.window);
 }
 
 // What the window remembers for next time, written only when it changed.
 void RememberWindow() {
+    // The size remembered is the whole step of a plain window, in the window's own units (on
+    // a dense display they may be two pixels each); a maximised or full-screen window keeps
+    // the plain size it had.
+    const Uint32 flags = SDL_GetWindowFlags(win.window);
+    if (!win.fullscreen && !win.maximized &&
+        !(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
+        int width, height;
+        SDL_GetWindowSize(win.window, &width, &height);
+        win.prefs.scale = std::max(1, std::min(width / ScreenWidth, height / ScreenHeight));
+    }
     win.prefs.fullscreen = win.fullscreen;
-    win.prefs.maximized = win.maximized;
+    // In full screen the system may call the window restored; what counts is how it was.
+    win.prefs.maximized = win.fullscreen ? win.maximizedBeforeFullscreen : win.maximized;
     if (win.prefs.scale == 0)
         win.prefs.scale = 1;
     if (std::memcmp(&win.prefs, &win.readPrefs, sizeof win.prefs) != 0)
