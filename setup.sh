@@ -14,12 +14,14 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     xvfb xdotool python3
 )
-# Only the tests need these: they validate the installed desktop entry and metadata.
-test_packages=(desktop-file-utils appstream)
+# Only the tests use these: an input method to type Japanese into the real window, and the
+# validators of the installed desktop entry and AppStream metadata.
+test_packages=(ibus ibus-mozc dbus-daemon desktop-file-utils appstream)
+[ "${1:-}" = test ] && packages+=("${test_packages[@]}")
 
-install_missing() { # [PACKAGE...]
+install_missing() {
     local missing=()
-    for p in "$@"; do
+    for p in "${packages[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -40,11 +42,7 @@ build() { # build DIR [cmake options...]
     cmake --build "$dir" -j "$jobs"
 }
 
-if [ "${1:-}" = test ]; then
-    install_missing "${packages[@]}" "${test_packages[@]}"
-else
-    install_missing "${packages[@]}"
-fi
+install_missing
 build build -DCMAKE_BUILD_TYPE=Release
 
 case "${1:-}" in

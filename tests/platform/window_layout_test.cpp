@@ -50,6 +50,12 @@ TEST(WindowLayoutTest, EveryWindowPixelOfABlockMapsToItsGamePixel) {
                               c.pixelHeight, &x, &y);
                 ASSERT_EQ(x, game) << c.windowWidth << " at " << windowX;
                 ASSERT_EQ(y, game % 480) << c.windowWidth << " at " << windowY;
+                // And back: the block's top left corner.
+                int backX, backY;
+                GameToWindow(l, game, game % 480, c.windowWidth, c.windowHeight, c.pixelWidth,
+                             c.pixelHeight, &backX, &backY);
+                ASSERT_EQ(backX, windowX - offset);
+                ASSERT_EQ(backY, windowY - offset);
             }
         // Over the bars the pointer lies outside the picture, never on its edge pixels.
         int x, y;

@@ -14,10 +14,17 @@ int TakeFrameChanges(const uint32_t* frame, uint32_t* shown, FrameRegion* region
             uint32_t* old = shown + y * ScreenWidth;
             if (std::memcmp(now, old, ScreenWidth * sizeof *now) == 0)
                 continue;
+            // Whole blocks first: most of a changed row is usually the same.
+            const int block = 16;
+            const size_t blockBytes = block * sizeof *now;
             int left = 0;
+            while (std::memcmp(now + left, old + left, blockBytes) == 0)
+                left += block;
             while (now[left] == old[left])
                 left++;
             int right = ScreenWidth;
+            while (std::memcmp(now + right - block, old + right - block, blockBytes) == 0)
+                right -= block;
             while (now[right - 1] == old[right - 1])
                 right--;
             r.left = std::min(r.left, left);
@@ -52,6 +59,12 @@ FrameRegion ScaleRegion(const uint32_t* frame, const FrameRegion& region, int sc
             continue;
         }
         const uint32_t* source = frame + sy * ScreenWidth;
+        if (scale == 1) {
+            std::memcpy(row + x0, source + (x0 - target.originX), (x1 - x0) * sizeof *row);
+            lastSourceRow = sy;
+            lastRow = row;
+            continue;
+        }
         int tx = x0;
         int sx = (tx - target.originX) / scale;
         int left = scale - (tx - target.originX) % scale;

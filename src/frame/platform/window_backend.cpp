@@ -56,6 +56,7 @@ struct WindowState {
     int channelsInUse;
     Mix_Music* music;
     int inputMethodOn;
+    SDL_Rect inputMethodSpot;
     int presented;
     // What the recorder last reported of the pointer.
     int recordedX, recordedY, recordedButtons;
@@ -291,9 +292,49 @@ void RememberWindow() {
         WriteWindowPrefs(win.prefs);
 }
 
+// A rectangle of game pixels in window coordinates, where the picture shows it.
+SDL_Rect GameRectToWindow(const SDL_Rect& r) {
+    int windowWidth, windowHeight, pixelWidth, pixelHeight;
+    SDL_GetWindowSize(win.window, &windowWidth, &windowHeight);
+    if (win.renderer) {
+        SDL_GetRendererOutputSize(win.renderer, &pixelWidth, &pixelHeight);
+    } else {
+        pixelWidth = win.surface ? win.surface->w : windowWidth;
+        pixelHeight = win.surface ? win.surface->h : windowHeight;
+    }
+    int left, top, right, bottom;
+    GameToWindow(win.layout, r.x, r.y, windowWidth, windowHeight, pixelWidth, pixelHeight, &left,
+                 &top);
+    GameToWindow(win.layout, r.x + r.w, r.y + r.h, windowWidth, windowHeight, pixelWidth,
+                 pixelHeight, &right, &bottom);
+    return SDL_Rect{left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
+}
+
+void Compose(const char* utf8, int start, int length) {
+    Note(HeadlessInputType::Compose, start, std::max(length, 0), 0, utf8);
+    TextInputCompose(utf8, start, length);
+}
+
+// The system's candidate window opens below the text being composed.
+void FollowInputMethodSpot() {
+    SDL_Rect at = {0, 0, 1, 0};
+    if (!TextInputSpot(&at.x, &at.y, &at.h))
+        return;
+    // The spot is in game pixels; the system places its window in window coordinates.
+    at = GameRectToWindow(at);
+    if (at.x == win.inputMethodSpot.x && at.y == win.inputMethodSpot.y &&
+        at.h == win.inputMethodSpot.h)
+        return;
+    win.inputMethodSpot = at;
+    SDL_SetTextInputRect(&at);
+}
+
 int Open(const char* captionUtf8) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // The whole string being composed in one event, with its cursor and converted clause;
+    // otherwise SDL cuts a long composition into pieces and loses both.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     // The click that brings the window to the front reaches the game too, as the player
     // expects; otherwise a click in the first moments after focus is dropped.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -468,6 +509,7 @@ bool TakeWindowKey(const SDL_KeyboardEvent& e) {
 }
 
 void Pump() {
+    FollowInputMethodSpot();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -514,10 +556,13 @@ void Pump() {
         case SDL_TEXTINPUT:
             Note(HeadlessInputType::Text, 0, 0, 0, e.text.text);
             TextInputType(e.text.text);
-            TextInputCompose("", 0);
             break;
         case SDL_TEXTEDITING:
-            TextInputCompose(e.edit.text, e.edit.start);
+            Compose(e.edit.text, e.edit.start, e.edit.length);
+            break;
+        case SDL_TEXTEDITING_EXT:
+            Compose(e.editExt.text, e.editExt.start, e.editExt.length);
+            SDL_free(e.editExt.text);
             break;
         default:
             break;

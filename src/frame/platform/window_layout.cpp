@@ -59,6 +59,19 @@ void PointerToGame(const PictureLayout& layout, int windowX, int windowY, int wi
     *gameY = static_cast<int>(FloorDivide((py - layout.y) * ScreenHeight, height));
 }
 
+void GameToWindow(const PictureLayout& layout, int gameX, int gameY, int windowWidth,
+                  int windowHeight, int drawableWidth, int drawableHeight, int* windowX,
+                  int* windowY) {
+    const long long px =
+        layout.x + FloorDivide(static_cast<long long>(gameX) * layout.width, ScreenWidth);
+    const long long py =
+        layout.y + FloorDivide(static_cast<long long>(gameY) * layout.height, ScreenHeight);
+    *windowX =
+        static_cast<int>(drawableWidth > 0 ? FloorDivide(px * windowWidth, drawableWidth) : px);
+    *windowY =
+        static_cast<int>(drawableHeight > 0 ? FloorDivide(py * windowHeight, drawableHeight) : py);
+}
+
 int StepForDisplay(float dotsPerInch, int displayWidth, int displayHeight) {
     const int wanted = dotsPerInch > 0 ? static_cast<int>(std::lround(dotsPerInch / 96.0f)) : 1;
     // Leave room for the window's frame: a step that would fill the display is too big.

@@ -23,6 +23,12 @@ PictureLayout FitPicture(int areaWidth, int areaHeight, bool smooth);
 void PointerToGame(const PictureLayout& layout, int windowX, int windowY, int windowWidth,
                    int windowHeight, int drawableWidth, int drawableHeight, int* gameX, int* gameY);
 
+// The inverse: where the top left corner of game pixel (gameX, gameY) lies in window
+// coordinates (the system's input-method window is placed by them).
+void GameToWindow(const PictureLayout& layout, int gameX, int gameY, int windowWidth,
+                  int windowHeight, int drawableWidth, int drawableHeight, int* windowX,
+                  int* windowY);
+
 // The whole step a window opens at without a remembered one: the picture's physical size
 // on a display of dotsPerInch as on a classic 96-dpi one, within what fits the display.
 int StepForDisplay(float dotsPerInch, int displayWidth, int displayHeight);
