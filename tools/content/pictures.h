@@ -1,6 +1,8 @@
 // The families of pictures of the sample game; each writes its files below the PAMU folder.
 #pragma once
 
+#include <cairo.h>
+
 // Command panel, side panel, circle buttons, menu and question windows, marks, cursors, plain
 // black and white backs ("co", "bu" and "others" folders).
 void DrawInterfacePictures();
@@ -17,3 +19,6 @@ void DrawHostCreatures();
 void DrawGuests();
 // Marks and small things for scenes to put on spare layers, in both view folders.
 void DrawProps();
+// The winged creature, happy, centred on (0, 0) within a circle of 80 units: the program's
+// icon.
+void DrawHostIcon(cairo_t* cr);

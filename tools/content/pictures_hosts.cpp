@@ -214,3 +214,9 @@ void DrawHostCreatures() {
     HostSet(kPopuru, PopuruBody);
     HostSet(kNuiru, NuiruBody);
 }
+
+void DrawHostIcon(cairo_t* cr) {
+    // The body is drawn around (-6, -4) and spans some 150 units with its curl and feet.
+    cairo_translate(cr, 6, 4);
+    PafuBody(cr, Mood::Happy, false);
+}

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -61,6 +62,8 @@ const char Usage[] =
     "  --window           run in the real window instead (same options; sounds and\n"
     "                     messages are then not traced)\n"
     "  --record PATH      with --window: write the player's input in the --input format\n"
+    "  --frame-times PATH with --window: one line per presented frame, \"FRAME NS\", the\n"
+    "                     system's monotonic clock in nanoseconds when it was shown\n"
     "  --help             this text\n";
 
 struct Options {
@@ -72,7 +75,7 @@ struct Options {
     bool preview = false;
     PlayStart start = {0, -1, 1};
     std::multimap<int, std::string> shots;
-    std::string tracePath, statePath, recordPath;
+    std::string tracePath, statePath, recordPath, frameTimesPath;
     bool window = false;
 };
 
@@ -142,6 +145,8 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
             o->statePath = value;
         } else if (name == "--record") {
             o->recordPath = value;
+        } else if (name == "--frame-times") {
+            o->frameTimesPath = value;
         } else {
             *error = "unknown option " + name;
             return false;
@@ -153,6 +158,10 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
     }
     if (!o->recordPath.empty() && !o->window) {
         *error = "--record needs --window";
+        return false;
+    }
+    if (!o->frameTimesPath.empty() && !o->window) {
+        *error = "--frame-times needs --window";
         return false;
     }
     return true;
@@ -211,6 +220,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "funyamo-replay: cannot write %s\n", o.recordPath.c_str());
         return 2;
     }
+    FILE* frameTimes = nullptr;
+    if (!o.frameTimesPath.empty() &&
+        !(frameTimes = std::fopen(FromStartDir(o.frameTimesPath, startDir).c_str(), "w"))) {
+        std::fprintf(stderr, "funyamo-replay: cannot write %s\n", o.frameTimesPath.c_str());
+        return 2;
+    }
     if (!o.dir.empty() && chdir(o.dir.c_str()) != 0) {
         std::fprintf(stderr, "funyamo-replay: no game folder %s\n", o.dir.c_str());
         return 2;
@@ -238,6 +253,12 @@ int main(int argc, char** argv) {
         for (auto it = range.first; it != range.second; ++it)
             shotsWritten = WritePng(it->second, pixels) && shotsWritten;
         TraceFramePresented(frame);
+        if (frameTimes) {
+            timespec t;
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            std::fprintf(frameTimes, "%d %lld\n", frame,
+                         static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec);
+        }
     };
     if (o.window) {
         WindowKitOptions w;
@@ -267,6 +288,8 @@ int main(int argc, char** argv) {
         RemoveScratchFolder(scratch);
     if (record)
         std::fclose(record);
+    if (frameTimes)
+        std::fclose(frameTimes);
     if (!shotsWritten)
         std::fprintf(stderr, "funyamo-replay: a screenshot could not be written\n");
     return code;

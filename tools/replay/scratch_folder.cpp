@@ -18,10 +18,11 @@ std::string Lower(std::string name) {
     return name;
 }
 
-// The player's own files, whatever the letter case they were made with.
+// The player's own files, whatever the letter case they were made with: the window
+// remembers its size in window.txt, which a preview must not change either.
 bool IsPlayersFile(const fs::path& name) {
     const std::string lower = Lower(name.string());
-    return lower == "save" || lower == "system.dat";
+    return lower == "save" || lower == "system.dat" || lower == "window.txt";
 }
 
 } // namespace

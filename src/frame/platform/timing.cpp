@@ -1,6 +1,7 @@
 // Time, chance and the calendar.
 #include "frame/platform/backend.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -62,9 +63,12 @@ int TickDifference(int later, int earlier) {
 int WaitMs(int ms) {
     if (!backend)
         return 0;
+    // Messages are pumped a few times a wait, not every millisecond: each wake-up costs the
+    // process, and an idle window would spend more on waking than on drawing.
+    const int slice = 8;
     const uint32_t start = backend->nowMs();
-    while (static_cast<int>(backend->nowMs() - start) < ms) {
-        backend->sleepMs(1);
+    for (int elapsed; (elapsed = static_cast<int>(backend->nowMs() - start)) < ms;) {
+        backend->sleepMs(std::min(ms - elapsed, slice));
         if (ProcessWindowMessages() != 0)
             break;
     }

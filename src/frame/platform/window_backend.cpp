@@ -1,17 +1,27 @@
 // The real window: SDL2 for the window, events and presentation, SDL_mixer for sound.
-// The finished frame is uploaded to one streaming texture and presented.
+// The game composes each frame in software; the window shows it at a whole step of its
+// 640x480 size (or, on request, filled smoothly) in a resizable window with black bars.
+// Where it is cheap, the frame goes straight onto the window's own surface, changed parts
+// only; a renderer is used only where the system has no such surface, or for smooth
+// filling on an accelerated one: a software GL renderer costs more per frame than the
+// frame itself.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <vector>
 
 #include "frame/platform/backend.h"
+#include "frame/platform/frame_changes.h"
 #include "frame/platform/window_kit.h"
+#include "frame/platform/window_layout.h"
+#include "frame/platform/window_prefs.h"
 
 void ChooseBackend(const PlatformBackend* chosen);
 
@@ -26,8 +36,22 @@ struct MixerSound {
 
 struct WindowState {
     SDL_Window* window;
+    // Only when the frame is shown through a renderer; otherwise the window surface.
     SDL_Renderer* renderer;
     SDL_Texture* texture;
+    SDL_Surface* surface;
+    PictureLayout layout;
+    // The whole picture must be drawn again (new surface) or shown again (exposed).
+    int redrawAll;
+    int exposed;
+    WindowPrefs prefs;
+    WindowPrefs readPrefs;
+    int fullscreen;
+    int maximized;
+    int maximizedBeforeFullscreen;
+    // A key down taken by the window (Alt+Enter), whose release the game must not see.
+    SDL_Scancode takenKey;
+    int64_t clockStartNs;
     int audioOpen;
     std::vector<MixerSound> sounds;
     int channelsInUse;
@@ -35,12 +59,15 @@ struct WindowState {
     int inputMethodOn;
     SDL_Rect inputMethodSpot;
     int presented;
-    uint32_t openedMs;
     // What the recorder last reported of the pointer.
     int recordedX, recordedY, recordedButtons;
 };
 WindowState win;
 WindowKitOptions options;
+// The frame as last put on the window surface, to find what changed; and, for a surface
+// of another pixel format, the scaled picture before conversion.
+uint32_t shownFrame[ScreenWidth * ScreenHeight];
+std::vector<uint32_t> staging;
 
 void Note(HeadlessInputType type, int x, int y, int value, const char* text = "") {
     if (options.recorder)
@@ -117,6 +144,173 @@ void EditKey(SDL_Keycode key) {
     }
 }
 
+int64_t MonotonicNs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The drawable area in pixels and where the picture sits in it; a new surface starts black.
+void LayOutPicture() {
+    int width = 0;
+    int height = 0;
+    if (win.renderer) {
+        SDL_GetRendererOutputSize(win.renderer, &width, &height);
+    } else {
+        win.surface = SDL_GetWindowSurface(win.window);
+        if (!win.surface)
+            return;
+        width = win.surface->w;
+        height = win.surface->h;
+        SDL_FillRect(win.surface, nullptr, SDL_MapRGB(win.surface->format, 0, 0, 0));
+        const Uint32 format = win.surface->format->format;
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
+            staging.clear();
+        else
+            staging.assign(static_cast<size_t>(width) * height, 0);
+    }
+    win.layout = FitPicture(width, height, win.prefs.smooth && win.renderer);
+    win.redrawAll = 1;
+}
+
+// A software GL driver (as on a machine without a graphics card) is slower at showing a
+// frame than the window surface: such a renderer is not worth having.
+bool RendererIsAccelerated(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED))
+        return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0)
+        return true;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned GlRenderer = 0x1F01;
+    const char* name = glGetString ? reinterpret_cast<const char*>(glGetString(GlRenderer)) : "";
+    for (const char* software : {"llvmpipe", "softpipe", "Software", "SWR", "lavapipe"})
+        if (name && std::strstr(name, software))
+            return false;
+    return true;
+}
+
+bool OpenRenderer(bool acceleratedOnly) {
+    // Smooth filling asks for linear filtering; whole steps stay sharp.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, win.prefs.smooth ? "linear" : "nearest");
+    win.renderer =
+        SDL_CreateRenderer(win.window, -1, acceleratedOnly ? SDL_RENDERER_ACCELERATED : 0);
+    if (win.renderer && acceleratedOnly && !RendererIsAccelerated(win.renderer)) {
+        SDL_DestroyRenderer(win.renderer);
+        win.renderer = nullptr;
+    }
+    if (win.renderer)
+        win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB888,
+                                        SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+    if (win.renderer && !win.texture) {
+        SDL_DestroyRenderer(win.renderer);
+        win.renderer = nullptr;
+    }
+    return win.renderer != nullptr;
+}
+
+// Smooth filling takes an accelerated renderer; otherwise the window surface, in whole
+// steps; a system without window surfaces gets whatever renderer it has.
+bool ChoosePresentation() {
+    if (win.prefs.smooth && OpenRenderer(true))
+        return true;
+    // Without this SDL may put a renderer of its own behind the surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(win.window))
+        return true;
+    return OpenRenderer(false);
+}
+
+// The window at its remembered size, maximised or full screen as it was left; the first
+// time, at the step that gives the picture its intended physical size on this display.
+SDL_Window* CreateGameWindow(const char* captionUtf8) {
+    win.prefs = win.readPrefs = ReadWindowPrefs();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (win.prefs.maximized)
+        flags |= SDL_WINDOW_MAXIMIZED;
+    if (win.prefs.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int step = win.prefs.scale > 0 ? win.prefs.scale : 1;
+    SDL_Window* window =
+        SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         ScreenWidth * step, ScreenHeight * step, flags);
+    if (!window)
+        return nullptr;
+    SDL_SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
+    win.fullscreen = win.prefs.fullscreen;
+    win.maximized = win.maximizedBeforeFullscreen = win.prefs.maximized;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect bounds;
+    float dpi = 0;
+    // Where the system already doubles pixels for a dense display, 1x is the right size.
+    if (win.prefs.scale == 0 && pixelWidth == ScreenWidth && display >= 0 &&
+        SDL_GetDisplayUsableBounds(display, &bounds) == 0 &&
+        SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) == 0) {
+        const int first = StepForDisplay(dpi, bounds.w, bounds.h);
+        if (first > 1) {
+            SDL_SetWindowSize(window, ScreenWidth * first, ScreenHeight * first);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+    return window;
+}
+
+// Alt+Enter: borderless over the whole display, and back to the window as it was, maximised
+// again if it was (the system restores it to its plain size).
+void ToggleFullScreen() {
+    const int on = !win.fullscreen;
+    if (on)
+        win.maximizedBeforeFullscreen = win.maximized;
+    if (SDL_SetWindowFullscreen(win.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return;
+    win.fullscreen = win.prefs.fullscreen = on;
+    if (!on && win.maximizedBeforeFullscreen)
+        SDL_MaximizeWindow(win.window);
+}
+
+// What the window remembers for next time, written only when it changed.
+void RememberWindow() {
+    // The size remembered is the whole step of a plain window, in the window's own units (on
+    // a dense display they may be two pixels each); a maximised or full-screen window keeps
+    // the plain size it had.
+    const Uint32 flags = SDL_GetWindowFlags(win.window);
+    if (!win.fullscreen && !win.maximized &&
+        !(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
+        int width, height;
+        SDL_GetWindowSize(win.window, &width, &height);
+        win.prefs.scale = std::max(1, std::min(width / ScreenWidth, height / ScreenHeight));
+    }
+    win.prefs.fullscreen = win.fullscreen;
+    // In full screen the system may call the window restored; what counts is how it was.
+    win.prefs.maximized = win.fullscreen ? win.maximizedBeforeFullscreen : win.maximized;
+    if (win.prefs.scale == 0)
+        win.prefs.scale = 1;
+    if (std::memcmp(&win.prefs, &win.readPrefs, sizeof win.prefs) != 0)
+        WriteWindowPrefs(win.prefs);
+}
+
+// A rectangle of game pixels in window coordinates, where the picture shows it.
+SDL_Rect GameRectToWindow(const SDL_Rect& r) {
+    int windowWidth, windowHeight, pixelWidth, pixelHeight;
+    SDL_GetWindowSize(win.window, &windowWidth, &windowHeight);
+    if (win.renderer) {
+        SDL_GetRendererOutputSize(win.renderer, &pixelWidth, &pixelHeight);
+    } else {
+        pixelWidth = win.surface ? win.surface->w : windowWidth;
+        pixelHeight = win.surface ? win.surface->h : windowHeight;
+    }
+    int left, top, right, bottom;
+    GameToWindow(win.layout, r.x, r.y, windowWidth, windowHeight, pixelWidth, pixelHeight, &left,
+                 &top);
+    GameToWindow(win.layout, r.x + r.w, r.y + r.h, windowWidth, windowHeight, pixelWidth,
+                 pixelHeight, &right, &bottom);
+    return SDL_Rect{left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
+}
+
 void Compose(const char* utf8, int start, int length) {
     Note(HeadlessInputType::Compose, start, std::max(length, 0), 0, utf8);
     TextInputCompose(utf8, start, length);
@@ -124,12 +318,14 @@ void Compose(const char* utf8, int start, int length) {
 
 // The system's candidate window opens below the text being composed.
 void FollowInputMethodSpot() {
-    SDL_Rect at = {0, 0, 0, 0};
-    if (!TextInputSpot(&at.x, &at.y, &at.h) ||
-        (at.x == win.inputMethodSpot.x && at.y == win.inputMethodSpot.y &&
-         at.h == win.inputMethodSpot.h))
+    SDL_Rect at = {0, 0, 1, 0};
+    if (!TextInputSpot(&at.x, &at.y, &at.h))
         return;
-    at.w = 1;
+    // The spot is in game pixels; the system places its window in window coordinates.
+    at = GameRectToWindow(at);
+    if (at.x == win.inputMethodSpot.x && at.y == win.inputMethodSpot.y &&
+        at.h == win.inputMethodSpot.h)
+        return;
     win.inputMethodSpot = at;
     SDL_SetTextInputRect(&at);
 }
@@ -159,19 +355,16 @@ int Open(const char* captionUtf8) {
         return -1;
     }
     win = WindowState{};
-    win.openedMs = static_cast<uint32_t>(SDL_GetTicks64());
-    win.window = SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  ScreenWidth, ScreenHeight, 0);
-    if (win.window)
-        win.renderer = SDL_CreateRenderer(win.window, -1, 0);
-    if (win.renderer)
-        win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB888,
-                                        SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
-    if (!win.texture) {
+    win.clockStartNs = MonotonicNs();
+    win.window = CreateGameWindow(captionUtf8);
+    if (!win.window || !ChoosePresentation()) {
         std::fprintf(stderr, "funyamo: the window cannot be opened (%s)\n", SDL_GetError());
+        if (win.window)
+            SDL_DestroyWindow(win.window);
         SDL_Quit();
         return -1;
     }
+    LayOutPicture();
     SDL_StopTextInput();
     // Without an audio device the game still runs, silent.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
@@ -183,25 +376,151 @@ int Open(const char* captionUtf8) {
 }
 
 void Close() {
+    RememberWindow();
     if (win.audioOpen) {
         Mix_CloseAudio();
         Mix_Quit();
     }
-    SDL_DestroyTexture(win.texture);
-    SDL_DestroyRenderer(win.renderer);
+    if (win.texture)
+        SDL_DestroyTexture(win.texture);
+    if (win.renderer)
+        SDL_DestroyRenderer(win.renderer);
     SDL_DestroyWindow(win.window);
     SDL_Quit();
     win = WindowState{};
 }
 
-void Present(const uint32_t* pixels) {
+void PresentWithRenderer(const uint32_t* pixels) {
     SDL_UpdateTexture(win.texture, nullptr, pixels, ScreenWidth * 4);
+    SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
     SDL_RenderClear(win.renderer);
-    SDL_RenderCopy(win.renderer, win.texture, nullptr, nullptr);
+    const SDL_Rect place{win.layout.x, win.layout.y, win.layout.width, win.layout.height};
+    SDL_RenderCopy(win.renderer, win.texture, nullptr, &place);
     SDL_RenderPresent(win.renderer);
+}
+
+// The parts of the frame that changed, scaled onto the window surface and sent to the
+// display; an idle room changes a few small rectangles a frame.
+void PresentOnSurface(const uint32_t* pixels) {
+    SDL_Surface* s = win.surface;
+    if (!s)
+        return;
+    FrameRegion regions[ChangeBands];
+    int count;
+    if (win.redrawAll) {
+        std::memcpy(shownFrame, pixels, sizeof shownFrame);
+        regions[0] = FrameRegion{0, 0, ScreenWidth, ScreenHeight};
+        count = 1;
+    } else {
+        count = TakeFrameChanges(pixels, shownFrame, regions);
+    }
+    const bool direct = staging.empty();
+    if (SDL_MUSTLOCK(s))
+        SDL_LockSurface(s);
+    const ScaleTarget target{direct ? static_cast<uint32_t*>(s->pixels) : staging.data(),
+                             direct ? s->pitch / 4 : s->w,
+                             s->w,
+                             s->h,
+                             win.layout.x,
+                             win.layout.y};
+    SDL_Rect rects[ChangeBands];
+    int shown = 0;
+    for (int i = 0; i < count; i++) {
+        const FrameRegion r = ScaleRegion(pixels, regions[i], win.layout.scale, target);
+        if (r.left >= r.right)
+            continue;
+        rects[shown] = SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        if (!direct)
+            SDL_ConvertPixels(rects[shown].w, rects[shown].h, SDL_PIXELFORMAT_RGB888,
+                              staging.data() + r.top * s->w + r.left, s->w * 4, s->format->format,
+                              static_cast<unsigned char*>(s->pixels) + r.top * s->pitch +
+                                  r.left * s->format->BytesPerPixel,
+                              s->pitch);
+        shown++;
+    }
+    if (SDL_MUSTLOCK(s))
+        SDL_UnlockSurface(s);
+    if (win.redrawAll || win.exposed)
+        SDL_UpdateWindowSurface(win.window);
+    else if (shown > 0)
+        SDL_UpdateWindowSurfaceRects(win.window, rects, shown);
+    win.redrawAll = 0;
+    win.exposed = 0;
+}
+
+void Present(const uint32_t* pixels) {
+    if (win.renderer)
+        PresentWithRenderer(pixels);
+    else
+        PresentOnSurface(pixels);
     if (options.onPresent)
         options.onPresent(win.presented, pixels);
     win.presented++;
+}
+
+// The pointer in game pixels, from where it is in the window or, outside it, from where it
+// is on the screen relative to the window; returns the buttons held.
+Uint32 ReadPointer() {
+    int x;
+    int y;
+    Uint32 held;
+    if (SDL_GetMouseFocus() == win.window) {
+        held = SDL_GetMouseState(&x, &y);
+    } else {
+        int wx, wy;
+        held = SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(win.window, &wx, &wy);
+        x -= wx;
+        y -= wy;
+    }
+    int windowWidth, windowHeight, pixelWidth, pixelHeight;
+    SDL_GetWindowSize(win.window, &windowWidth, &windowHeight);
+    if (win.renderer) {
+        SDL_GetRendererOutputSize(win.renderer, &pixelWidth, &pixelHeight);
+    } else {
+        pixelWidth = win.surface ? win.surface->w : windowWidth;
+        pixelHeight = win.surface ? win.surface->h : windowHeight;
+    }
+    PointerToGame(win.layout, x, y, windowWidth, windowHeight, pixelWidth, pixelHeight,
+                  &rawInput.mouseX, &rawInput.mouseY);
+    return held;
+}
+
+// Size, state and exposure of the window; the picture follows its size.
+void WindowChanged(const SDL_WindowEvent& e) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        LayOutPicture();
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        win.maximized = 1;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        win.maximized = 0;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        win.exposed = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+// Alt+Enter belongs to the window, not to the game: the window takes the key and its release.
+bool TakeWindowKey(const SDL_KeyboardEvent& e) {
+    if (e.type == SDL_KEYUP && e.keysym.scancode == win.takenKey &&
+        win.takenKey != SDL_SCANCODE_UNKNOWN) {
+        win.takenKey = SDL_SCANCODE_UNKNOWN;
+        return true;
+    }
+    const bool enter =
+        e.keysym.scancode == SDL_SCANCODE_RETURN || e.keysym.scancode == SDL_SCANCODE_KP_ENTER;
+    if (e.type != SDL_KEYDOWN || !enter || !(e.keysym.mod & KMOD_ALT))
+        return false;
+    if (!e.repeat)
+        ToggleFullScreen();
+    win.takenKey = e.keysym.scancode;
+    return true;
 }
 
 void Pump() {
@@ -225,10 +544,14 @@ void Pump() {
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 rawInput.focused = 0;
                 Note(HeadlessInputType::Focus, 0, 0, 0);
+            } else {
+                WindowChanged(e.window);
             }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (TakeWindowKey(e.key))
+                break;
             const int code = ScanCodeOf(e.key.keysym.scancode);
             if (code >= 0 && !e.key.repeat) {
                 rawInput.keys[code] = e.type == SDL_KEYDOWN;
@@ -260,18 +583,7 @@ void Pump() {
             break;
         }
     }
-    // Over the window the pointer comes from its events; outside it, it is reported
-    // relative to the drawing area all the same.
-    Uint32 held;
-    if (SDL_GetMouseFocus() == win.window) {
-        held = SDL_GetMouseState(&rawInput.mouseX, &rawInput.mouseY);
-    } else {
-        int gx, gy, wx, wy;
-        held = SDL_GetGlobalMouseState(&gx, &gy);
-        SDL_GetWindowPosition(win.window, &wx, &wy);
-        rawInput.mouseX = gx - wx;
-        rawInput.mouseY = gy - wy;
-    }
+    const Uint32 held = ReadPointer();
     rawInput.buttons = (held & SDL_BUTTON_LMASK ? 1 : 0) | (held & SDL_BUTTON_RMASK ? 2 : 0) |
                        (held & SDL_BUTTON_MMASK ? 4 : 0);
     if (rawInput.mouseX != win.recordedX || rawInput.mouseY != win.recordedY)
@@ -291,16 +603,22 @@ void Pump() {
 }
 
 uint32_t NowMs() {
-    return static_cast<uint32_t>(SDL_GetTicks64());
+    return static_cast<uint32_t>((MonotonicNs() - win.clockStartNs) / 1000000);
 }
 
+// Wakes at the very start of the millisecond ms ticks on, not some time into it: a frame
+// that waits out its 16 ms then ends on time instead of up to a millisecond late.
 void SleepMs(int ms) {
-    SDL_Delay(static_cast<Uint32>(ms));
+    const int64_t until =
+        win.clockStartNs + (static_cast<int64_t>(NowMs()) + (ms > 0 ? ms : 0)) * 1000000;
+    timespec t{static_cast<time_t>(until / 1000000000), static_cast<long>(until % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    }
 }
 
 void LocalTime(DateTime* out) {
     if (options.fixedStart) {
-        *out = DateTimeAfter(options.start, (NowMs() - win.openedMs) / 1000);
+        *out = DateTimeAfter(options.start, NowMs() / 1000);
         return;
     }
     const time_t now = time(nullptr);

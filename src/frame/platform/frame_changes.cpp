@@ -1,0 +1,83 @@
+#include "frame/platform/frame_changes.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "frame/platform/backend.h"
+
+int TakeFrameChanges(const uint32_t* frame, uint32_t* shown, FrameRegion* regions) {
+    int count = 0;
+    for (int band = 0; band < ChangeBands; band++) {
+        FrameRegion r{ScreenWidth, -1, 0, 0};
+        for (int y = band * ChangeBandRows; y < (band + 1) * ChangeBandRows; y++) {
+            const uint32_t* now = frame + y * ScreenWidth;
+            uint32_t* old = shown + y * ScreenWidth;
+            if (std::memcmp(now, old, ScreenWidth * sizeof *now) == 0)
+                continue;
+            // Whole blocks first: most of a changed row is usually the same.
+            const int block = 16;
+            const size_t blockBytes = block * sizeof *now;
+            int left = 0;
+            while (std::memcmp(now + left, old + left, blockBytes) == 0)
+                left += block;
+            while (now[left] == old[left])
+                left++;
+            int right = ScreenWidth;
+            while (std::memcmp(now + right - block, old + right - block, blockBytes) == 0)
+                right -= block;
+            while (now[right - 1] == old[right - 1])
+                right--;
+            r.left = std::min(r.left, left);
+            r.right = std::max(r.right, right);
+            if (r.top < 0)
+                r.top = y;
+            r.bottom = y + 1;
+            std::memcpy(old, now, ScreenWidth * sizeof *now);
+        }
+        if (r.top >= 0)
+            regions[count++] = r;
+    }
+    return count;
+}
+
+FrameRegion ScaleRegion(const uint32_t* frame, const FrameRegion& region, int scale,
+                        const ScaleTarget& target) {
+    const int x0 = std::max(target.originX + region.left * scale, 0);
+    const int x1 = std::min(target.originX + region.right * scale, target.targetWidth);
+    const int y0 = std::max(target.originY + region.top * scale, 0);
+    const int y1 = std::min(target.originY + region.bottom * scale, target.targetHeight);
+    if (x0 >= x1 || y0 >= y1)
+        return FrameRegion{0, 0, 0, 0};
+    int lastSourceRow = -1;
+    uint32_t* lastRow = nullptr;
+    for (int ty = y0; ty < y1; ty++) {
+        uint32_t* row = target.pixels + static_cast<long>(ty) * target.pitchPixels;
+        const int sy = (ty - target.originY) / scale;
+        if (sy == lastSourceRow) {
+            // The other rows of a block repeat its first.
+            std::memcpy(row + x0, lastRow + x0, (x1 - x0) * sizeof *row);
+            continue;
+        }
+        const uint32_t* source = frame + sy * ScreenWidth;
+        if (scale == 1) {
+            std::memcpy(row + x0, source + (x0 - target.originX), (x1 - x0) * sizeof *row);
+            lastSourceRow = sy;
+            lastRow = row;
+            continue;
+        }
+        int tx = x0;
+        int sx = (tx - target.originX) / scale;
+        int left = scale - (tx - target.originX) % scale;
+        while (tx < x1) {
+            const uint32_t pixel = source[sx];
+            const int end = std::min(tx + left, x1);
+            while (tx < end)
+                row[tx++] = pixel;
+            sx++;
+            left = scale;
+        }
+        lastSourceRow = sy;
+        lastRow = row;
+    }
+    return FrameRegion{x0, y0, x1, y1};
+}

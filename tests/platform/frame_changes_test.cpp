@@ -1,0 +1,79 @@
+#include "frame/platform/frame_changes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<uint32_t> Pattern() {
+    std::vector<uint32_t> frame(640 * 480);
+    for (int i = 0; i < 640 * 480; i++)
+        frame[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    return frame;
+}
+
+} // namespace
+
+TEST(FrameChangesTest, ChangesAreFoundPerBandAsNarrowAsTheyAre) {
+    std::vector<uint32_t> frame = Pattern();
+    std::vector<uint32_t> shown = frame;
+    FrameRegion regions[ChangeBands];
+    EXPECT_EQ(TakeFrameChanges(frame.data(), shown.data(), regions), 0);
+
+    frame[20 * 640 + 5] ^= 1;
+    frame[25 * 640 + 600] ^= 1;
+    frame[479 * 640 + 639] ^= 1;
+    frame[0] ^= 1;
+    ASSERT_EQ(TakeFrameChanges(frame.data(), shown.data(), regions), 3);
+    EXPECT_EQ(
+        (std::vector<int>{regions[0].left, regions[0].top, regions[0].right, regions[0].bottom}),
+        (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_EQ(
+        (std::vector<int>{regions[1].left, regions[1].top, regions[1].right, regions[1].bottom}),
+        (std::vector<int>{5, 20, 601, 26}));
+    EXPECT_EQ(
+        (std::vector<int>{regions[2].left, regions[2].top, regions[2].right, regions[2].bottom}),
+        (std::vector<int>{639, 479, 640, 480}));
+    EXPECT_EQ(shown, frame);
+    EXPECT_EQ(TakeFrameChanges(frame.data(), shown.data(), regions), 0);
+}
+
+TEST(FrameChangesTest, RegionsScaleIntoBlocksClippedToTheTarget) {
+    const std::vector<uint32_t> frame = Pattern();
+    struct Case {
+        int scale, width, height, originX, originY;
+        FrameRegion region;
+    };
+    const Case cases[] = {
+        {1, 640, 480, 0, 0, {0, 0, 640, 480}},
+        {2, 1920, 1080, 320, 60, {0, 0, 640, 480}},
+        {3, 1930, 1445, 5, 2, {17, 33, 211, 47}},
+        // A picture larger than its target, cropped on every side.
+        {1, 600, 400, -20, -40, {0, 0, 640, 480}},
+        {2, 700, 500, -300, -250, {100, 100, 400, 300}},
+    };
+    for (const Case& c : cases) {
+        const uint32_t untouched = 0xFF000000;
+        std::vector<uint32_t> target(static_cast<size_t>(c.width + 3) * c.height, untouched);
+        const FrameRegion written = ScaleRegion(
+            frame.data(), c.region, c.scale,
+            ScaleTarget{target.data(), c.width + 3, c.width, c.height, c.originX, c.originY});
+        for (int y = 0; y < c.height; y++)
+            for (int x = 0; x < c.width + 3; x++) {
+                const int gx = (x - c.originX + c.scale * 640) / c.scale - 640;
+                const int gy = (y - c.originY + c.scale * 480) / c.scale - 480;
+                const bool inside = x < c.width && gx >= c.region.left && gx < c.region.right &&
+                                    gy >= c.region.top && gy < c.region.bottom;
+                const uint32_t want = inside ? frame[gy * 640 + gx] : untouched;
+                ASSERT_EQ(target[static_cast<size_t>(y) * (c.width + 3) + x], want)
+                    << "scale " << c.scale << " at " << x << "," << y;
+                if (inside) {
+                    ASSERT_GE(x, written.left);
+                    ASSERT_LT(x, written.right);
+                    ASSERT_GE(y, written.top);
+                    ASSERT_LT(y, written.bottom);
+                }
+            }
+    }
+}
