@@ -13,3 +13,7 @@ void FillRect(int x, int y, int w, int h, uint32_t rgb);
 // Chooses the AVX2 kernels (where the processor has them) or the SSE2 ones, which give
 // the same pixels; returns the previous choice.
 bool UseAvx2Kernels(bool use);
+
+// Whether draws write pixels (on after InitPlatform). With it off, a frame runs every draw's
+// checks and fills the glyph cache but leaves the frame as the last composited one showed.
+void SetCompositing(bool on);
