@@ -52,14 +52,16 @@ def _line(pixels, x0, y0, x1, y1, colour):
 
 
 def _scale_top(value):
-    """A round upper end of a scale at or above value."""
-    step = 1
-    while step * 10 < value:
-        step *= 10
-    top = step
-    while top < value:
-        top += step
-    return max(top, 1)
+    """A round upper end of a scale at or above value: 1, 2 or 5 times a power of ten, or
+    a whole multiple of it."""
+    power = 1e-3
+    while power * 10 <= value:
+        power *= 10
+    for step in (power / 5, power / 2, power):
+        top = step * -(-value // step)
+        if top / step <= 10:
+            return max(top, 1e-3)
+    return value
 
 
 def _write_png(path, pixels):
@@ -78,7 +80,7 @@ def _write_png(path, pixels):
 def write_plot(path, memory, files):
     """memory and files: lists of (hours, value), in time order."""
     pixels = [[BACKGROUND] * WIDTH for _ in range(HEIGHT)]
-    hours = _scale_top(max(h for h, _ in memory))
+    hours = max(1, -(-max(h for h, _ in memory) // 1))
     mib = _scale_top(max(v for _, v in memory) * 1.2)
     fds = _scale_top(max(v for _, v in files) * 1.2)
 

@@ -174,6 +174,9 @@ def main():
     # Growth allowed after the caches are full: what the allocator's pages may drift.
     if max(r[1] for r in late) > max(r[1] for r in early) + 2048:
         failures.append("resident memory kept growing")
+    half = rows[len(rows) // 2]
+    if rows[-1][1] > half[1] + 1024:
+        failures.append("resident memory grew over the second half")
     if max(r[2] for r in late) > max(r[2] for r in early):
         failures.append("open descriptors kept growing")
     for failure in failures:
