@@ -44,8 +44,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         const std::string folder = std::string("KEMU/event_") + kind;
         if (mkdir(folder.c_str(), 0755) != 0)
             std::abort();
+        // The scene that opens play shows the controls, as the sample game's does.
         for (int scene = 900; scene < 1000; scene++)
-            WriteText(folder + "/ev_" + std::to_string(scene) + ".txt", "@@ee");
+            WriteText(folder + "/ev_" + std::to_string(scene) + ".txt",
+                      scene == 970 ? "@@co_flag@@ee" : "@@ee");
         WriteText(std::string("KEMU/par/par_") + kind + ".csv", "scene,hp\n-,\n");
         WriteText(std::string("KEMU/par/ev_") + kind + ".csv", "scene,command\n-,\n");
     }
@@ -83,11 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AddClick(&input, 22, choice & 0x80 ? 600 : 100, rowY); // the slot, or its DELETE
     AddClick(&input, 30, 260, 275);                        // "yes" to a question
     AddClick(&input, 40, 340, 200);                        // a new creature
-    AddClick(&input, 50, 47, 43);                          // the board
-    AddClick(&input, 60, 100, 200);                        // a board button or the stage
-    AddClick(&input, 70, 257, 43);                         // the command view
-    AddClick(&input, 80, 60, 200);                         // a command
-    AddClick(&input, 90, 400, 250);                        // the body
+    AddClick(&input, 50, 257, 43);                         // the command view
+    AddClick(&input, 60, 60, 200);                         // a command
+    AddClick(&input, 70, 400, 250);                        // the body
+    AddClick(&input, 80, 590, 445);                        // back to the room view
+    AddClick(&input, 88, 47, 43);                          // the board
+    AddClick(&input, 94, 100, 200);                        // a board button or the stage
     AddClick(&input, 100, 300, 300, 2);                    // the options menu
     AddClick(&input, 106, 300, 205);                       // sound effects on or off
     AddClick(&input, 112, 300, 265);                       // music on or off
