@@ -14,6 +14,9 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     xvfb xdotool python3
 )
+# Only the tests use these: an input method to type Japanese into the real window.
+test_packages=(ibus ibus-mozc dbus-daemon)
+[ "${1:-}" = test ] && packages+=("${test_packages[@]}")
 
 install_missing() {
     local missing=()

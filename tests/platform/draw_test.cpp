@@ -1,4 +1,6 @@
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "frame/platform/draw.h"
 #include "support/kit_fixture.h"
@@ -7,6 +9,19 @@ namespace {
 
 constexpr uint32_t Red = 0xFFFF0000u, Blue = 0xFF0000FFu, White = 0xFFFFFFFFu;
 constexpr uint32_t Green = 0xFF00FF00u; // the transparent colour
+
+// Every kernel choice; where the build or the processor lacks one, the best below it draws.
+constexpr SpanKernels AllKernels[] = {SpanKernels::Scalar, SpanKernels::Sse2, SpanKernels::Avx2};
+
+// Each case under each kernel choice.
+template <typename Case, size_t N>
+std::vector<std::pair<SpanKernels, Case>> KernelCases(const Case (&cases)[N]) {
+    std::vector<std::pair<SpanKernels, Case>> all;
+    for (SpanKernels kernels : AllKernels)
+        for (const Case& c : cases)
+            all.emplace_back(kernels, c);
+    return all;
+}
 
 class DrawTest : public KitTest {
   protected:
@@ -140,9 +155,10 @@ TEST_F(DrawTest, WideDrawsFollowTheSamePixelRule) {
                           {0, 0, {200, 100, 50}},
                           {0, 0, {255, 255, 255}}};
     auto div255 = [](uint32_t v) { return (v + 127) / 255; };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "blend " << c.blendMode << " brightness " << c.bright[0]);
+    for (const auto& [kernels, c] : KernelCases(cases)) {
+        UseSpanKernels(kernels);
+        SCOPED_TRACE(testing::Message() << "kernels " << static_cast<int>(kernels) << " blend "
+                                        << c.blendMode << " brightness " << c.bright[0]);
         DrawImage(5, 7, under, 0);
         SetBlendMode(c.blendMode, c.amount);
         SetDrawBrightness(static_cast<int>(c.bright[0]), static_cast<int>(c.bright[1]),
@@ -165,18 +181,18 @@ TEST_F(DrawTest, WideDrawsFollowTheSamePixelRule) {
             }
         }
     }
-    UseAvx2Kernels(true);
+    UseSpanKernels(SpanKernels::Avx2);
 }
 
-TEST_F(DrawTest, TurnedDrawsAreTheSameWithEitherKernel) {
+TEST_F(DrawTest, TurnedDrawsAreTheSameWithEveryKernel) {
     WriteFile("PAMU/big.png", MakePng(64, 48, [](int x, int y) {
                   return static_cast<uint32_t>((x * 4) << 24 | (x * 3 + y) << 16 | (y * 5) << 8 |
                                                0x33);
               }));
     const int big = LoadImageFile("PAMU\\big.png");
-    std::vector<uint32_t> frames[2];
-    for (int k = 0; k < 2; k++) {
-        UseAvx2Kernels(k == 0);
+    std::vector<uint32_t> frames[3];
+    for (int k = 0; k < 3; k++) {
+        UseSpanKernels(AllKernels[k]);
         ClearFrame();
         SetDrawBrightness(230, 210, 190);
         SetBlendMode(1, 200);
@@ -187,12 +203,13 @@ TEST_F(DrawTest, TurnedDrawsAreTheSameWithEitherKernel) {
         PresentFrame();
         frames[k].assign(HeadlessFramePixels(), HeadlessFramePixels() + 640 * 480);
     }
-    UseAvx2Kernels(true);
+    UseSpanKernels(SpanKernels::Avx2);
     int lit = 0;
-    for (uint32_t p : frames[1])
+    for (uint32_t p : frames[0])
         lit += p != 0;
     EXPECT_GT(lit, 5000);
     EXPECT_TRUE(frames[0] == frames[1]);
+    EXPECT_TRUE(frames[0] == frames[2]);
 }
 
 TEST_F(DrawTest, ColoursAndLines) {

@@ -104,3 +104,58 @@ TEST_F(TextTest, ModeNameOnlyWhileTheInputMethodIsOn) {
     DrawImeModeName(640, 480);
     EXPECT_EQ(CountLit(0, 0, 640, 480), 0);
 }
+
+// The note entry's colours: black text and cursors, a white composition box, the clause
+// being converted on light blue.
+TEST_F(TextTest, CompositionDrawnAtTheCursorWithItsClauseUntilCommitted) {
+    const int black = 0, white = MakeColor(255, 255, 255), blue = MakeColor(128, 128, 255);
+    const int colours[15] = {black, black, white, black, black, blue, white, black,
+                             black, black, black, -1,    -1,    -1,   -1};
+    SetTextInputColors(colours);
+    const int field = CreateTextInput(100, 0, 0, 0);
+    ActivateTextInput(field);
+    Type("AB");
+    TextInputKey(EditLeft);
+    const int a = MeasureTextWidth("A", 1), h = DefaultFontHeight();
+    const int left = 10 + a; // the composition stands at the cursor, between A and B
+    auto count = [&](int x0, int x1, uint32_t colour) {
+        ClearFrame();
+        DrawTextInput(10, 10, field);
+        PresentFrame();
+        int n = 0;
+        for (int y = 10; y < 10 + h; y++)
+            for (int x = x0; x < x1; x++)
+                n += PresentedPixel(x, y) == colour;
+        return n;
+    };
+
+    // "にほんご" being typed, its cursor after ほ: a white box of four characters,
+    // with a black bar two pixels wide at the cursor.
+    TextInputCompose("にほんご", 2, 0);
+    EXPECT_GT(count(left, left + 8 * a, 0xFFFFFFu), 8 * a * h / 2);
+    EXPECT_EQ(count(left + 4 * a, left + 4 * a + 2, 0u), 2 * h) << "the cursor in the box";
+    int x, y, height;
+    ASSERT_EQ(TextInputSpot(&x, &y, &height), 1);
+    EXPECT_EQ(x, left) << "the candidate window opens at the composition";
+    EXPECT_EQ(y, 10);
+    EXPECT_EQ(height, h);
+
+    // Converted to "日本語" with 日本 as the clause being converted: that clause lies on
+    // light blue, the rest on white, and no cursor is shown.
+    TextInputCompose("日本語", 0, 2);
+    EXPECT_GT(count(left, left + 4 * a, 0x8080FFu), 4 * a * h / 3);
+    EXPECT_EQ(count(left + 4 * a, left + 6 * a, 0x8080FFu), 0);
+    EXPECT_GT(count(left + 4 * a, left + 6 * a, 0xFFFFFFu), 2 * a * h / 2);
+    TextInputKey(EditEnter);
+    TextInputKey(EditBackspace);
+    EXPECT_EQ(PollTextInput(field), 0) << "Enter while composing belongs to the input method";
+    EXPECT_EQ(Typed(field), "AB");
+
+    // Committing types the text at the cursor and ends the composition.
+    Type("日本語");
+    EXPECT_EQ(Typed(field), "A\x93\xFA\x96{\x8C\xEA"
+                            "B");
+    EXPECT_EQ(count(left, left + 8 * a, 0xFFFFFFu), 0) << "no composition box is left";
+    DeleteTextInput(field);
+    EXPECT_EQ(TextInputSpot(&x, &y, &height), 0);
+}

@@ -215,3 +215,24 @@ TEST_F(ReplayTest, LongRunsSampleTheirResourcesAndDrawEveryNthFrame) {
     EXPECT_NE(ReadFileText("t.jsonl").find("{\"frame\":35,\"event\":\"exit\",\"code\":0}"),
               std::string::npos);
 }
+
+TEST_F(ReplayTest, NoteComposedThroughTheInputMethodIsStoredOnceCommitted) {
+    std::vector<unsigned char> slot(64, 0);
+    slot[0] = 1;
+    slot[28] = 1;
+    slot[32] = 50;
+    WriteFile("game/save/save_2.dat", slot);
+    WriteFile("game/system.dat", std::vector<unsigned char>(1334, 0));
+    WriteTextFile("game/KEMU/event_popuru/ev_1.txt", "@@co_flag@@ee");
+    // Enter while "日本語" is being composed goes to the input method, which then commits.
+    WriteTextFile("in.txt", "5 click 47 43\n10 click 500 400\n"
+                            "12 compose 4 0 にほんご\n14 compose 0 3 日本語\n"
+                            "15 key-down 28\n16 key-up 28\n17 text 日本語\n17 compose 0 0\n"
+                            "19 key-down 28\n");
+    ASSERT_EQ(RunReplay("--dir game --frames 22 --scene 1 --slot 2 --input in.txt --state s.json"),
+              0)
+        << ReadFileText("replay.err");
+    const std::string state = ReadFileText("s.json");
+    EXPECT_NE(state.find("\"boardNotes\":[\"日本語\",\"\","), std::string::npos) << state;
+    EXPECT_NE(state.find("\"noteEntryOpen\":0"), std::string::npos) << state;
+}

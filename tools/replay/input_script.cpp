@@ -1,5 +1,6 @@
 #include "input_script.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -64,6 +65,17 @@ bool ParseLine(const std::string& line, std::vector<HeadlessInput>* out) {
         if (at >= line.size() || line[at] != ' ')
             return false;
         e.text = line.substr(at + 1);
+    } else if (event == "compose") {
+        // The composition is the rest of the line after the clause's start and length.
+        e.type = HeadlessInputType::Compose;
+        if (args.size() < 2 || !ParseInt(args[0], &e.x) || !ParseInt(args[1], &e.y) || e.x < 0 ||
+            e.y < 0)
+            return false;
+        std::istringstream rest(line);
+        std::string skip;
+        rest >> skip >> skip >> skip >> skip;
+        if (rest.get() == ' ')
+            std::getline(rest, e.text);
     } else if (event == "enter" || event == "close") {
         e.type = event == "enter" ? HeadlessInputType::Enter : HeadlessInputType::Close;
         if (!want(0))
@@ -90,7 +102,8 @@ bool ParseInputScript(const std::string& text, std::vector<HeadlessInput>* event
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const size_t hash = line.find('#');
-        const size_t textAt = line.find(" text ");
+        // Typed and composed text may hold '#'.
+        const size_t textAt = std::min(line.find(" text "), line.find(" compose "));
         if (hash != std::string::npos && (textAt == std::string::npos || hash < textAt))
             line.erase(hash);
         if (line.find_first_not_of(" \t") == std::string::npos)
@@ -119,6 +132,9 @@ std::string FormatInputEvent(const HeadlessInput& e) {
         return frame + "key-up " + std::to_string(e.value);
     case HeadlessInputType::Text:
         return frame + "text " + e.text;
+    case HeadlessInputType::Compose:
+        return frame + "compose " + std::to_string(e.x) + " " + std::to_string(e.y) +
+               (e.text.empty() ? "" : " " + e.text);
     case HeadlessInputType::Enter:
         return frame + "enter";
     case HeadlessInputType::Close:

@@ -100,7 +100,14 @@ enum TextEditKey {
     EditHome,
     EditEnd
 };
+// Committed text (UTF-8) typed into the active field; it ends any composition.
 void TextInputType(const char* utf8);
 void TextInputKey(TextEditKey key);
-void TextInputCompose(const char* utf8, int cursorChars);
+// The input method's string being composed (UTF-8, empty when it ends). With length > 0,
+// characters [start, start + length) are the clause being converted; otherwise start is
+// the cursor, in characters.
+void TextInputCompose(const char* utf8, int start, int length);
 int TextInputActive();
+// Where the active field's composition begins in the frame (x, y and a line's height),
+// so that the system's candidate window opens beside it; 0 while no field is active.
+int TextInputSpot(int* x, int* y, int* height);

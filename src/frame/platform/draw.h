@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "frame/platform/span_kernels.h"
+
 // Draws a coverage mask (0..255 per pixel) of w by h at (x, y) in colour 0x00RRGGBB,
 // under the current blend mode and draw brightness.
 void DrawCoverageMask(int x, int y, const uint8_t* mask, int w, int h, uint32_t rgb);
@@ -10,9 +12,9 @@ void DrawCoverageMask(int x, int y, const uint8_t* mask, int w, int h, uint32_t 
 // Fills a rectangle in colour under the current blend mode and draw brightness.
 void FillRect(int x, int y, int w, int h, uint32_t rgb);
 
-// Chooses the AVX2 kernels (where the processor has them) or the SSE2 ones, which give
-// the same pixels; returns the previous choice.
-bool UseAvx2Kernels(bool use);
+// Chooses the compositor's kernels: the wanted ones, or the best below them that the build
+// and the processor have; all give the same pixels. Returns the previous choice.
+SpanKernels UseSpanKernels(SpanKernels wanted);
 
 // Whether draws write pixels (on after InitPlatform). With it off, a frame runs every draw's
 // checks and fills the glyph cache but leaves the frame as the last composited one showed.

@@ -11,11 +11,25 @@
 
 #include "frame/platform/kit.h"
 
-enum class HeadlessInputType { Move, Press, Release, KeyDown, KeyUp, Text, Enter, Close, Focus };
+enum class HeadlessInputType {
+    Move,
+    Press,
+    Release,
+    KeyDown,
+    KeyUp,
+    Text,
+    Compose,
+    Enter,
+    Close,
+    Focus
+};
 
 // One input event, applied by the first message pump after frame - 1 was presented (so
 // before the input poll of frame `frame`). Press and Release carry the button bit in value
-// (1 left, 2 right), KeyDown and KeyUp the scan code, Focus 1 or 0; Text is UTF-8.
+// (1 left, 2 right), KeyDown and KeyUp the scan code, Focus 1 or 0; Text is UTF-8. Compose
+// is the input method's string being composed (UTF-8 text, empty when composing ends)
+// with x and y the start and length of the clause being converted, or with y 0 the
+// cursor at x, in characters.
 struct HeadlessInput {
     int frame;
     HeadlessInputType type;

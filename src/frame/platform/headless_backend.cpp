@@ -181,6 +181,9 @@ void Pump() {
         case HeadlessInputType::Text:
             TextInputType(e.text.c_str());
             break;
+        case HeadlessInputType::Compose:
+            TextInputCompose(e.text.c_str(), e.x, e.y);
+            break;
         case HeadlessInputType::Enter:
             TextInputKey(EditEnter);
             break;

@@ -24,7 +24,15 @@ struct TextField {
 HandleTable<TextField, 256> fields;
 int activeField = -1;
 std::string composition; // Shift-JIS
-int compositionCursor;   // in characters
+// In characters: the clause being converted when its length is above 0, else the cursor.
+int compositionStart;
+int compositionLength;
+// Where the active field's composition begins, as last drawn.
+struct Spot {
+    int shown;
+    int x, y, height;
+};
+Spot spot;
 
 enum ColourSlot {
     TypedText = 1,
@@ -32,6 +40,7 @@ enum ColourSlot {
     CompositionBox = 3,
     CompositionCursor = 4,
     ClauseUnderline = 5,
+    ConvertedClause = 6,
     ModeNameText = 7,
 };
 // Slots 1 to 15; slot 0 unused.
@@ -57,6 +66,14 @@ int NextBoundary(const std::string& text, int offset) {
     const bool pair = IsCp932LeadByte(static_cast<unsigned char>(text[offset])) &&
                       offset + 1 < static_cast<int>(text.size());
     return offset + (pair ? 2 : 1);
+}
+
+// Byte offset of character `chars` of text, at most its end.
+int CharOffset(const std::string& text, int chars) {
+    int pos = 0;
+    for (int i = 0; i < chars && pos < static_cast<int>(text.size()); i++)
+        pos = NextBoundary(text, pos);
+    return pos;
 }
 
 void UpdateInputMethod() {
@@ -87,6 +104,7 @@ int ActivateTextInput(int field) {
         return -1;
     activeField = field;
     composition.clear();
+    spot.shown = 0;
     return 0;
 }
 
@@ -111,6 +129,7 @@ int DeleteTextInput(int field) {
     if (activeField == field) {
         activeField = -1;
         composition.clear();
+        spot.shown = 0;
     }
     UpdateInputMethod();
     return 0;
@@ -120,6 +139,7 @@ int DeleteAllTextInputs() {
     fields.Clear();
     activeField = -1;
     composition.clear();
+    spot.shown = 0;
     UpdateInputMethod();
     return 0;
 }
@@ -140,6 +160,7 @@ int TextInputActive() {
 }
 
 void TextInputType(const char* utf8) {
+    composition.clear();
     TextField* f = fields.Find(activeField);
     if (!f || f->result != 0)
         return;
@@ -160,7 +181,9 @@ void TextInputType(const char* utf8) {
 
 void TextInputKey(TextEditKey key) {
     TextField* f = fields.Find(activeField);
-    if (!f || f->result != 0)
+    // While the input method composes, the editing keys are its own: Enter converts or
+    // commits the composition there, it does not confirm the field.
+    if (!f || f->result != 0 || !composition.empty())
         return;
     switch (key) {
     case EditEnter:
@@ -196,9 +219,19 @@ void TextInputKey(TextEditKey key) {
     }
 }
 
-void TextInputCompose(const char* utf8, int cursorChars) {
+void TextInputCompose(const char* utf8, int start, int length) {
     composition = Utf8ToCp932(utf8);
-    compositionCursor = cursorChars;
+    compositionStart = std::max(start, 0);
+    compositionLength = std::max(length, 0);
+}
+
+int TextInputSpot(int* x, int* y, int* height) {
+    if (!TextInputActive() || !spot.shown)
+        return 0;
+    *x = spot.x;
+    *y = spot.y;
+    *height = spot.height;
+    return 1;
 }
 
 int DrawTextInput(int x, int y, int field) {
@@ -210,20 +243,26 @@ int DrawTextInput(int x, int y, int field) {
     const int beforeCursor = MeasureTextWidth(text, f->cursor);
     DrawTextIn(x, y, text, f->cursor, static_cast<uint32_t>(colours[TypedText]), 0);
     int after = x + beforeCursor;
+    if (field == activeField)
+        spot = Spot{1, after, y, height};
     if (field == activeField && !composition.empty()) {
-        // The string being composed sits at the cursor in a white box with black text.
-        const int width =
-            MeasureTextWidth(composition.c_str(), static_cast<int>(composition.size()));
+        // The string being composed sits at the cursor in a box of its own, black and
+        // underlined; the clause being converted lies on its own colour, and while none
+        // is, the composition's cursor is shown.
+        const char* composed = composition.c_str();
+        const int width = MeasureTextWidth(composed, static_cast<int>(composition.size()));
         FillRect(after, y, width, height, static_cast<uint32_t>(colours[CompositionBox]));
-        DrawTextIn(after, y, composition.c_str(), static_cast<int>(composition.size()), 0, 0);
-        FillRect(after, y + height - 1, width, 1, static_cast<uint32_t>(colours[ClauseUnderline]));
-        int pos = 0, chars = 0;
-        while (chars < compositionCursor && pos < static_cast<int>(composition.size())) {
-            pos = NextBoundary(composition, pos);
-            chars++;
+        const int from = CharOffset(composition, compositionStart);
+        const int left = after + MeasureTextWidth(composed, from);
+        if (compositionLength > 0) {
+            const int to = CharOffset(composition, compositionStart + compositionLength);
+            FillRect(left, y, MeasureTextWidth(composed, to) - MeasureTextWidth(composed, from),
+                     height, static_cast<uint32_t>(colours[ConvertedClause]));
         }
-        FillRect(after + MeasureTextWidth(composition.c_str(), pos), y, 2, height,
-                 static_cast<uint32_t>(colours[CompositionCursor]));
+        DrawTextIn(after, y, composed, static_cast<int>(composition.size()), 0, 0);
+        FillRect(after, y + height - 1, width, 1, static_cast<uint32_t>(colours[ClauseUnderline]));
+        if (compositionLength == 0)
+            FillRect(left, y, 2, height, static_cast<uint32_t>(colours[CompositionCursor]));
         after += width;
     } else if (field == activeField) {
         FillRect(after, y, 2, height, static_cast<uint32_t>(colours[Cursor]));

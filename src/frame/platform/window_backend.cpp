@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <random>
@@ -31,6 +32,7 @@ struct WindowState {
     int channelsInUse;
     Mix_Music* music;
     int inputMethodOn;
+    SDL_Rect inputMethodSpot;
     int presented;
     uint32_t openedMs;
     // What the recorder last reported of the pointer.
@@ -114,9 +116,29 @@ void EditKey(SDL_Keycode key) {
     }
 }
 
+void Compose(const char* utf8, int start, int length) {
+    Note(HeadlessInputType::Compose, start, std::max(length, 0), 0, utf8);
+    TextInputCompose(utf8, start, length);
+}
+
+// The system's candidate window opens below the text being composed.
+void FollowInputMethodSpot() {
+    SDL_Rect at = {0, 0, 0, 0};
+    if (!TextInputSpot(&at.x, &at.y, &at.h) ||
+        (at.x == win.inputMethodSpot.x && at.y == win.inputMethodSpot.y &&
+         at.h == win.inputMethodSpot.h))
+        return;
+    at.w = 1;
+    win.inputMethodSpot = at;
+    SDL_SetTextInputRect(&at);
+}
+
 int Open(const char* captionUtf8) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // The whole string being composed in one event, with its cursor and converted clause;
+    // otherwise SDL cuts a long composition into pieces and loses both.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     // The click that brings the window to the front reaches the game too, as the player
     // expects; otherwise a click in the first moments after focus is dropped.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -168,6 +190,7 @@ void Present(const uint32_t* pixels) {
 }
 
 void Pump() {
+    FollowInputMethodSpot();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -210,10 +233,13 @@ void Pump() {
         case SDL_TEXTINPUT:
             Note(HeadlessInputType::Text, 0, 0, 0, e.text.text);
             TextInputType(e.text.text);
-            TextInputCompose("", 0);
             break;
         case SDL_TEXTEDITING:
-            TextInputCompose(e.edit.text, e.edit.start);
+            Compose(e.edit.text, e.edit.start, e.edit.length);
+            break;
+        case SDL_TEXTEDITING_EXT:
+            Compose(e.editExt.text, e.editExt.start, e.editExt.length);
+            SDL_free(e.editExt.text);
             break;
         default:
             break;
