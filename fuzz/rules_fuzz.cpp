@@ -3,19 +3,15 @@
 // tables of the previous input, then every scene number the parameter table names gets
 // its row applied to a creature whose stats come from the input's length, and every
 // command id the event table names is given to the chooser.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "frame/frame_state.h"
 #include "frame/platform/backend.h"
 #include "frame/platform/headless.h"
 #include "frame/platform/kit.h"
+#include "fuzz_folder.h"
 #include "rules/event_table.h"
 #include "rules/follow_ups.h"
 #include "rules/parameter_table.h"
@@ -31,7 +27,6 @@ constexpr size_t RecordLimit = 100000;
 constexpr int RowsTried = 64;
 
 bool platformOpen = false;
-char folder[] = "/tmp/funyamo-rules-fuzz-XXXXXX";
 
 void OpenPlatform() {
     if (platformOpen)
@@ -48,31 +43,13 @@ void ClosePlatform() {
     platformOpen = false;
 }
 
-void RemoveFolder() {
-    const std::string command = std::string("rm -rf '") + folder + "'";
-    if (std::system(command.c_str()) != 0)
-        std::fprintf(stderr, "could not remove %s\n", folder);
-}
-
-void WriteBytes(const char* path, const void* bytes, size_t size) {
-    FILE* f = std::fopen(path, "wb");
-    if (!f || (size > 0 && std::fwrite(bytes, 1, size, f) != size))
-        std::abort();
-    std::fclose(f);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!mkdtemp(folder) || chdir(folder) != 0)
-        std::abort();
-    std::atexit(RemoveFolder);
-    std::atexit(ClosePlatform);
     // No save folder: every row applied ends in the slot's report instead of a disk flush,
     // which would slow the target a hundredfold.
-    for (const char* dir : {"KEMU", "KEMU/par"})
-        if (mkdir(dir, 0755) != 0)
-            std::abort();
+    EnterFuzzFolder({"KEMU", "KEMU/par"});
+    std::atexit(ClosePlatform);
     return 0;
 }
 

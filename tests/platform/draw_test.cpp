@@ -230,3 +230,24 @@ TEST_F(DrawTest, UndecodablePicturesFailQuietly) {
          {"PAMU\\bad.png", "PAMU\\bad.jpg", "PAMU\\bad.bmp", "PAMU\\text.png", "PAMU\\missing.png"})
         EXPECT_EQ(LoadImageFile(path), -1) << path;
 }
+
+TEST_F(DrawTest, FramesBetweenCompositedOnesRunTheirDrawsWithoutPixels) {
+    HeadlessConfig config;
+    config.drawEvery = 3;
+    std::vector<uint32_t> shown;
+    config.onPresent = [&](int, const uint32_t* pixels) { shown.push_back(pixels[5 * 640 + 5]); };
+    RestartKit(config);
+    const int image = MarkedImage();
+    // Frame n draws the picture at (n, 0): its white covers (5, 5) from frame 0 to 5 only.
+    for (int frame = 0; frame < 8; frame++) {
+        ClearFrame();
+        EXPECT_EQ(DrawImage(frame, 0, image, 0), 0) << "a draw still checks its picture";
+        FillRect(0, 0, 1, 1, 0xFF0000u);
+        PresentFrame();
+    }
+    EXPECT_EQ(shown, (std::vector<uint32_t>{0xFFFFFFu, 0xFFFFFFu, 0xFFFFFFu, 0xFFFFFFu, 0xFFFFFFu,
+                                            0xFFFFFFu, 0u, 0u}));
+    EXPECT_EQ(PresentedPixel(6, 5), 0xFFFFFFu) << "frame 6 was the last composited";
+    EXPECT_EQ(PresentedPixel(5, 5), 0u);
+    EXPECT_EQ(PresentedPixel(0, 0), 0xFF0000u);
+}

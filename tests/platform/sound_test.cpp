@@ -108,3 +108,24 @@ TEST_F(SoundTest, MusicIsReplacedAndAMissingTrackLeavesNone) {
     EXPECT_EQ(stops.size(), 3u) << "a replaced track is stopped first";
     EXPECT_EQ(StopMusicFile(), 0);
 }
+
+TEST_F(SoundTest, RecordsGoToTheListenerAsTheyHappenAndAreNotKept) {
+    std::vector<HeadlessRecord> heard;
+    HeadlessConfig config;
+    config.onRecord = [&](const HeadlessRecord& r) { heard.push_back(r); };
+    RestartKit(config);
+    const int beep = LoadBeep(100);
+    PlaySound(beep, 1, 1);
+    ASSERT_EQ(heard.size(), 1u) << "heard when played, not later";
+    ClearFrame();
+    PresentFrame();
+    StopSound(beep);
+    ShowMessageBox(0, "save error", "error");
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].type, HeadlessRecordType::Sound);
+    EXPECT_EQ(heard[0].frame, 0);
+    EXPECT_EQ(heard[1].type, HeadlessRecordType::SoundStop);
+    EXPECT_EQ(heard[1].frame, 1);
+    EXPECT_EQ(heard[2].text, "save error");
+    EXPECT_TRUE(HeadlessRecords().empty());
+}

@@ -57,13 +57,14 @@ TEST_F(ReplayTest, MalformedInputNamesItsLine) {
     EXPECT_EQ(RunReplay("--dir game --input in.txt"), 2);
     EXPECT_NE(ReadFileText("replay.err").find("line 3"), std::string::npos)
         << ReadFileText("replay.err");
-    EXPECT_EQ(RunReplay("--frames x"), 2);
-    EXPECT_EQ(RunReplay("--bogus 1"), 2);
+    for (const char* bad :
+         {"--frames x", "--bogus 1", "--sample 10", "--sample 0:s.csv", "--draw-every 0"})
+        EXPECT_EQ(RunReplay(bad), 2) << bad;
     EXPECT_EQ(RunReplay("--help"), 0);
     const std::string help = ReadFileText("replay.out");
-    for (const char* option :
-         {"--dir", "--frames", "--input", "--seed", "--now", "--scene", "--slot", "--view",
-          "--shot", "--trace", "--state", "--window", "--record", "--help"})
+    for (const char* option : {"--dir", "--frames", "--input", "--seed", "--now", "--scene",
+                               "--slot", "--view", "--shot", "--trace", "--state", "--sample",
+                               "--draw-every", "--window", "--record", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
@@ -205,6 +206,29 @@ TEST_F(ReplayTest, NoteTypedOnTheBoardIsStoredAndDumped) {
          {"\"boardOut\":1,\"boardPage\":0,\"boardNotes\":[\"あいう\",\"\",",
           "\"boardNoteDates\":[[0,0,0,0,0,0],", "\"noteEntryOpen\":0,\"datePickerStep\":0"})
         EXPECT_NE(state.find(expected), std::string::npos) << expected << "\n" << state;
+}
+
+TEST_F(ReplayTest, LongRunsSampleTheirResourcesAndDrawEveryNthFrame) {
+    ASSERT_EQ(RunReplay("--dir game --frames 35 --sample 10:s.csv --draw-every 7 --trace t.jsonl"),
+              0)
+        << ReadFileText("replay.err");
+    std::istringstream samples(ReadFileText("s.csv"));
+    std::string line;
+    std::getline(samples, line);
+    EXPECT_EQ(line, "frame,rss_kib,open_files");
+    for (int frame : {0, 10, 20, 30}) {
+        ASSERT_TRUE(std::getline(samples, line)) << frame;
+        int sampled = -1, open = 0;
+        long rss = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%ld,%d", &sampled, &rss, &open), 3) << line;
+        EXPECT_EQ(sampled, frame);
+        EXPECT_GT(rss, 1000);
+        // Standard streams, the trace and the samples at least.
+        EXPECT_GE(open, 5);
+    }
+    EXPECT_FALSE(std::getline(samples, line));
+    EXPECT_NE(ReadFileText("t.jsonl").find("{\"frame\":35,\"event\":\"exit\",\"code\":0}"),
+              std::string::npos);
 }
 
 TEST_F(ReplayTest, NoteComposedThroughTheInputMethodIsStoredOnceCommitted) {

@@ -19,6 +19,7 @@
 #include "frame/platform/headless.h"
 #include "frame/platform/window_kit.h"
 #include "input_script.h"
+#include "resource_samples.h"
 #include "scratch_folder.h"
 #include "state_dump.h"
 #include "trace.h"
@@ -59,6 +60,11 @@ const char Usage[] =
     "  --trace PATH       JSON Lines of events: scene, scene_end, message, sound,\n"
     "                     sound_stop, music, music_stop, save, settings, exit\n"
     "  --state PATH       one JSON object with the game's state at the end of the run\n"
+    "  --sample N:PATH    every N frames, a CSV line of the runner's resident memory (KiB)\n"
+    "                     and open file descriptors: for long runs such as the soak\n"
+    "  --draw-every N     composite only every Nth frame's pixels (frames 0, N, 2N...);\n"
+    "                     the others run every draw without writing pixels, and a shot\n"
+    "                     shows the last composited frame (default 1)\n"
     "  --window           run in the real window instead (same options; sounds and\n"
     "                     messages are then not traced)\n"
     "  --record PATH      with --window: write the player's input in the --input format\n"
@@ -75,7 +81,9 @@ struct Options {
     bool preview = false;
     PlayStart start = {0, -1, 1};
     std::multimap<int, std::string> shots;
-    std::string tracePath, statePath, recordPath, frameTimesPath;
+    std::string tracePath, statePath, recordPath, frameTimesPath, samplePath;
+    int sampleEvery = 0;
+    int drawEvery = 1;
     bool window = false;
 };
 
@@ -143,6 +151,16 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
             o->tracePath = value;
         } else if (name == "--state") {
             o->statePath = value;
+        } else if (name == "--sample") {
+            const char* colon = std::strchr(value, ':');
+            ok = colon && colon[1] &&
+                 ParseNumber(std::string(value, colon).c_str(), 1, 100000000, &n);
+            o->sampleEvery = static_cast<int>(n);
+            if (ok)
+                o->samplePath = colon + 1;
+        } else if (name == "--draw-every") {
+            ok = ParseNumber(value, 1, 100000000, &n);
+            o->drawEvery = static_cast<int>(n);
         } else if (name == "--record") {
             o->recordPath = value;
         } else if (name == "--frame-times") {
@@ -214,6 +232,10 @@ int main(int argc, char** argv) {
         shot.second = FromStartDir(shot.second, startDir);
     const std::string tracePath = FromStartDir(o.tracePath, startDir);
     const std::string statePath = FromStartDir(o.statePath, startDir);
+    if (!o.samplePath.empty() && !OpenResourceSamples(FromStartDir(o.samplePath, startDir))) {
+        std::fprintf(stderr, "funyamo-replay: cannot write %s\n", o.samplePath.c_str());
+        return 2;
+    }
     FILE* record = nullptr;
     if (!o.recordPath.empty() &&
         !(record = std::fopen(FromStartDir(o.recordPath, startDir).c_str(), "w"))) {
@@ -259,6 +281,8 @@ int main(int argc, char** argv) {
             std::fprintf(frameTimes, "%d %lld\n", frame,
                          static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec);
         }
+        if (o.sampleEvery > 0 && frame % o.sampleEvery == 0)
+            SampleResources(frame);
     };
     if (o.window) {
         WindowKitOptions w;
@@ -280,10 +304,14 @@ int main(int argc, char** argv) {
         config.input = std::move(events);
         config.frameLimit = o.frames;
         config.onPresent = onPresent;
+        if (!tracePath.empty())
+            config.onRecord = TraceRecord;
+        config.drawEvery = o.drawEvery;
         UseHeadlessKit(config);
     }
     const int code = RunGame(o.preview ? &o.start : nullptr);
     CloseTrace(code);
+    CloseResourceSamples();
     if (!scratch.empty())
         RemoveScratchFolder(scratch);
     if (record)

@@ -8,7 +8,6 @@
 namespace {
 
 FILE* traceFile = nullptr;
-size_t recordsWritten = 0;
 int currentFrame = 0;
 
 void Line(int frame, const char* event, const std::string& fields = std::string()) {
@@ -19,10 +18,7 @@ std::string Text(const std::string& shiftJis) {
     return JsonString(Cp932ToUtf8(shiftJis.c_str()));
 }
 
-// Game events come between twin records; earlier records are written first so the
-// trace keeps the order in which things happened.
 void GameEvent(const char* event, const std::string& fields) {
-    FlushTrace();
     Line(currentFrame, event, fields);
 }
 
@@ -32,7 +28,6 @@ bool OpenTrace(const std::string& path) {
     traceFile = std::fopen(path.c_str(), "w");
     if (!traceFile)
         return false;
-    recordsWritten = 0;
     currentFrame = 0;
     gameObserver.sceneLoaded = [](int scene) {
         GameEvent("scene", ",\"scene\":" + std::to_string(scene));
@@ -47,43 +42,37 @@ bool OpenTrace(const std::string& path) {
     return true;
 }
 
-void FlushTrace() {
+void TraceRecord(const HeadlessRecord& r) {
     if (!traceFile)
         return;
-    const auto& records = HeadlessRecords();
-    for (; recordsWritten < records.size(); recordsWritten++) {
-        const HeadlessRecord& r = records[recordsWritten];
-        switch (r.type) {
-        case HeadlessRecordType::Sound:
-            Line(r.frame, "sound",
-                 ",\"path\":" + Text(r.path) + ",\"type\":" + std::to_string(r.playType));
-            break;
-        case HeadlessRecordType::SoundStop:
-            Line(r.frame, "sound_stop", ",\"path\":" + Text(r.path));
-            break;
-        case HeadlessRecordType::Music:
-            Line(r.frame, "music", ",\"path\":" + Text(r.path));
-            break;
-        case HeadlessRecordType::MusicStop:
-            Line(r.frame, "music_stop");
-            break;
-        case HeadlessRecordType::MessageBox:
-            Line(r.frame, "message",
-                 ",\"text\":" + JsonString(r.text) + ",\"caption\":" + JsonString(r.caption));
-            break;
-        }
+    switch (r.type) {
+    case HeadlessRecordType::Sound:
+        Line(r.frame, "sound",
+             ",\"path\":" + Text(r.path) + ",\"type\":" + std::to_string(r.playType));
+        break;
+    case HeadlessRecordType::SoundStop:
+        Line(r.frame, "sound_stop", ",\"path\":" + Text(r.path));
+        break;
+    case HeadlessRecordType::Music:
+        Line(r.frame, "music", ",\"path\":" + Text(r.path));
+        break;
+    case HeadlessRecordType::MusicStop:
+        Line(r.frame, "music_stop");
+        break;
+    case HeadlessRecordType::MessageBox:
+        Line(r.frame, "message",
+             ",\"text\":" + JsonString(r.text) + ",\"caption\":" + JsonString(r.caption));
+        break;
     }
 }
 
 void TraceFramePresented(int frame) {
-    FlushTrace();
     currentFrame = frame + 1;
 }
 
 void CloseTrace(int exitCode) {
     if (!traceFile)
         return;
-    FlushTrace();
     Line(currentFrame, "exit", ",\"code\":" + std::to_string(exitCode));
     std::fclose(traceFile);
     traceFile = nullptr;

@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "frame/platform/headless.h"
+
 // Opens the trace file and starts listening to the game; false when it cannot be written.
 bool OpenTrace(const std::string& path);
-// Writes what the headless twin has recorded since the last call.
-void FlushTrace();
+// Writes one record of the headless twin as it is made, so that a run of any length holds
+// none of them in memory.
+void TraceRecord(const HeadlessRecord& record);
 // Frame presented: later game events belong to the next frame.
 void TraceFramePresented(int frame);
 // The last line: the program's exit code; closes the file.

@@ -13,6 +13,9 @@
 namespace {
 
 uint32_t frame[ScreenWidth * ScreenHeight];
+// Off while a frame whose pixels nobody looks at is drawn: every draw is still checked,
+// but no pixel is written.
+bool compositing = true;
 
 // The fastest kernels the build and the processor have.
 SpanKernels spanKernels = BestSpanKernels();
@@ -141,6 +144,8 @@ void ClipSpan(int64_t f0, int64_t step, int64_t limit, int* first, int* last) {
 // and row, worked out once per draw.
 void DrawUnrotated(const Image& image, double left, double top, double scale, int transparent,
                    int mirrored) {
+    if (!compositing)
+        return;
     const int x0 = std::max(0, static_cast<int>(std::floor(left)));
     const int x1 = std::min(ScreenWidth, static_cast<int>(std::ceil(left + scale * image.width)));
     const int y0 = std::max(0, static_cast<int>(std::floor(top)));
@@ -182,6 +187,8 @@ void GatherTurned(uint32_t* span, const uint32_t* pixels, int64_t width, int64_t
 // 16.16 fixed point along a row.
 void DrawTurned(const Image& image, int x, int y, int cx, int cy, double scale, double angle,
                 int transparent, int mirrored) {
+    if (!compositing)
+        return;
     const double c = std::cos(angle), s = std::sin(angle);
     // Corners of the picture on screen, to bound the work.
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
@@ -253,15 +260,21 @@ SpanKernels UseSpanKernels(SpanKernels wanted) {
     return had;
 }
 
+void SetCompositing(bool on) {
+    compositing = on;
+}
+
 void ResetDrawing() {
     drawState = DrawState{0, 0, {255, 255, 255}};
+    compositing = true;
     std::memset(frame, 0, sizeof frame);
 }
 
 int frameOpen = 0;
 
 int ClearFrame() {
-    std::memset(frame, 0, sizeof frame);
+    if (compositing)
+        std::memset(frame, 0, sizeof frame);
     frameOpen = 1;
     return 0;
 }
@@ -336,6 +349,8 @@ int DrawLine(int x1, int y1, int x2, int y2, int colour, int thickness) {
 }
 
 void FillRect(int x, int y, int w, int h, uint32_t rgb) {
+    if (!compositing)
+        return;
     const int x0 = std::max(0, x), x1 = std::min(ScreenWidth, x + w);
     const int y0 = std::max(0, y), y1 = std::min(ScreenHeight, y + h);
     const PixelWriter& writer = CurrentWriter();
@@ -347,7 +362,7 @@ void FillRect(int x, int y, int w, int h, uint32_t rgb) {
 void DrawCoverageMask(int x, int y, const uint8_t* mask, int w, int h, uint32_t rgb) {
     const int x0 = std::max(0, x), x1 = std::min(ScreenWidth, x + w);
     const int y0 = std::max(0, y), y1 = std::min(ScreenHeight, y + h);
-    if (x0 >= x1)
+    if (x0 >= x1 || !compositing)
         return;
     // Each row becomes a row of pixels in the colour with the coverage as alpha.
     const PixelWriter& writer = CurrentWriter();

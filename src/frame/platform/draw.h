@@ -15,3 +15,7 @@ void FillRect(int x, int y, int w, int h, uint32_t rgb);
 // Chooses the compositor's kernels: the wanted ones, or the best below them that the build
 // and the processor have; all give the same pixels. Returns the previous choice.
 SpanKernels UseSpanKernels(SpanKernels wanted);
+
+// Whether draws write pixels (on after InitPlatform). With it off, a frame runs every draw's
+// checks and fills the glyph cache but leaves the frame as the last composited one showed.
+void SetCompositing(bool on);

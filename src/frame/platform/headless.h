@@ -62,14 +62,21 @@ struct HeadlessConfig {
     int frameLimit = -1;
     // Called with each presented frame, numbered from 0.
     std::function<void(int frame, const uint32_t* pixels)> onPresent;
+    // Called with each record as it is made. When set, the twin keeps none of them
+    // (HeadlessRecords stays empty), so a run of any length holds no more memory.
+    std::function<void(const HeadlessRecord& record)> onRecord;
+    // Every drawEvery-th frame (0, N, 2N...) is composited; the others run their draws
+    // without writing pixels and present the last composited frame again. For runs of
+    // millions of frames whose pixels are not looked at.
+    int drawEvery = 1;
 };
 
 // The next InitPlatform runs on the twin, or on the real window.
 void UseHeadlessKit(const HeadlessConfig& config);
 void UseWindowKit();
 
-// Frames presented since InitPlatform, the records so far and the last presented frame
-// (0x00RRGGBB pixels, 640 by 480).
+// Frames presented since InitPlatform, the records so far (none when they go to onRecord)
+// and the last composited frame (0x00RRGGBB pixels, 640 by 480).
 int HeadlessFrameCount();
 const std::vector<HeadlessRecord>& HeadlessRecords();
 const uint32_t* HeadlessFramePixels();

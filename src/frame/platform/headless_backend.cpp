@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frame/platform/backend.h"
+#include "frame/platform/draw.h"
 #include "frame/platform/headless.h"
 #include "frame/platform/window_kit.h"
 
@@ -102,8 +103,11 @@ uint32_t Mp3LengthMs(const unsigned char* bytes, size_t size) {
 
 void Record(HeadlessRecordType type, const std::string& path, int playType = 0, double gain = 0,
             const std::string& text = std::string(), const std::string& caption = std::string()) {
-    twin.records.push_back(
-        HeadlessRecord{twin.presented, type, path, text, caption, playType, gain});
+    const HeadlessRecord record{twin.presented, type, path, text, caption, playType, gain};
+    if (twin.config.onRecord)
+        twin.config.onRecord(record);
+    else
+        twin.records.push_back(record);
 }
 
 int Open(const char*) {
@@ -121,11 +125,17 @@ int Open(const char*) {
 
 void Close() {}
 
+bool Composited(int frame) {
+    return twin.config.drawEvery <= 1 || frame % twin.config.drawEvery == 0;
+}
+
 void Present(const uint32_t* pixels) {
-    std::copy(pixels, pixels + ScreenWidth * ScreenHeight, twin.lastFrame.begin());
+    if (Composited(twin.presented))
+        std::copy(pixels, pixels + ScreenWidth * ScreenHeight, twin.lastFrame.begin());
     if (twin.config.onPresent)
-        twin.config.onPresent(twin.presented, pixels);
+        twin.config.onPresent(twin.presented, twin.lastFrame.data());
     twin.presented++;
+    SetCompositing(Composited(twin.presented));
 }
 
 void ApplyKey(int code, int down) {

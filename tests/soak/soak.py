@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""The soak: many hours of virtual time of scripted play of the sample game on the headless
+twin, through the replay runner with its trace streamed to a file and its resident memory
+and open file descriptors sampled as it runs. Fails when the game ends early, when memory
+keeps growing after the first hour or when descriptors are left open; writes the samples,
+a summary and a plot of memory over time.
+
+    soak.py REPLAY GAME_DIR OUT_DIR [--frames N] [--seed N]
+
+The default 5,400,000 frames are 24 hours at 16 ms a frame. The player is a fixed-seed
+random clicker over the whole window that also opens the options menu, types notes and
+rests for minutes, but never clicks where the game is ended (the title's last item and the
+options menu's quit line), so the program runs the whole time."""
+
+import argparse
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import plot  # noqa: E402
+
+FRAME_MS = 16
+SAMPLE_EVERY = 9000  # frames: one sample every 2.4 virtual minutes
+DRAW_EVERY = 10
+
+# Places the clicker never clicks, edges included: the title's "end" item and the options
+# menu's quit line.
+FORBIDDEN = [(415, 405, 635, 435), (120, 300, 520, 350)]
+
+
+def allowed(x, y):
+    return not any(l <= x <= r and t <= y <= b for l, t, r, b in FORBIDDEN)
+
+
+def menu_line(item):
+    return 85 + 60 * item
+
+
+def player_input(frames, seed):
+    """The input script: lines of the replay runner's --input format."""
+    rng = random.Random(seed)
+    points = [(x, y) for x in range(20, 640, 30) for y in range(15, 480, 30) if allowed(x, y)]
+    # The launch notice of the first run: the winged creature, then "yes".
+    lines = ["60 click 330 70", "90 click 260 275"]
+    frame = 150
+    while frame < frames - 100:
+        roll = rng.random()
+        if roll < 0.01:
+            # A rest of up to two minutes: idle scenes and the return to the room view.
+            frame += rng.randrange(1000, 7500)
+            continue
+        if roll < 0.015:
+            # The options menu: a switch and back to the game, or now and then back to the
+            # title.
+            lines.append(f"{frame} rclick 300 300")
+            item = rng.choice([1, 2, 3, 5, 5, 5])
+            lines.append(f"{frame + 8} click 300 {menu_line(item)}")
+            if item in (2, 3):
+                lines.append(f"{frame + 16} click 300 {menu_line(5)}")
+            frame += 30
+            continue
+        if roll < 0.03:
+            # Typing, as into a note being written, then confirming.
+            lines.append(f"{frame} text {rng.choice(['あいう', 'ふにゃも', 'abc123', '日和'])}")
+            lines.append(f"{frame + 4} enter")
+            frame += 10
+            continue
+        if roll < 0.035:
+            lines.append(f"{frame} key-down 59")
+            lines.append(f"{frame + 3} key-up 59")
+            frame += 6
+            continue
+        x, y = rng.choice(points)
+        lines.append(f"{frame} click {x} {y}")
+        frame += rng.randrange(8, 90)
+    return "\n".join(lines) + "\n"
+
+
+def read_samples(path):
+    rows = []
+    with open(path) as f:
+        next(f)
+        for line in f:
+            frame, rss, fds = (int(v) for v in line.split(","))
+            rows.append((frame, rss, fds))
+    return rows
+
+
+def count_trace(path):
+    counts = {}
+    last = ""
+    with open(path, "rb") as f:
+        for line in f:
+            start = line.find(b'"event":"') + 9
+            event = line[start : line.find(b'"', start)].decode()
+            counts[event] = counts.get(event, 0) + 1
+            last = line
+    return counts, last.decode().strip()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("replay")
+    parser.add_argument("game")
+    parser.add_argument("out")
+    parser.add_argument("--frames", type=int, default=5400000)
+    parser.add_argument("--seed", type=int, default=1)
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+
+    work = tempfile.mkdtemp(prefix="funyamo-soak-")
+    try:
+        game = os.path.join(work, "game")
+        os.makedirs(os.path.join(game, "save"))
+        for folder in ("PAMU", "KEMU"):
+            os.symlink(os.path.abspath(os.path.join(args.game, folder)), os.path.join(game, folder))
+        script = os.path.join(work, "input.txt")
+        with open(script, "w") as f:
+            f.write(player_input(args.frames, args.seed))
+        samples = os.path.join(args.out, "soak-samples.csv")
+        trace = os.path.join(work, "trace.jsonl")
+        last_shot = args.frames - args.frames % DRAW_EVERY - DRAW_EVERY
+        command = [
+            args.replay, "--dir", game, "--frames", str(args.frames), "--input", script,
+            "--seed", str(args.seed), "--now", "2026-06-01 07:30:00", "--draw-every",
+            str(DRAW_EVERY), "--trace", trace, "--sample", f"{SAMPLE_EVERY}:{samples}",
+            "--shot", f"{last_shot}:{os.path.join(args.out, 'soak-last-frame.png')}",
+        ]
+        started = time.monotonic()
+        code = subprocess.call(command)
+        seconds = time.monotonic() - started
+        counts, last_line = count_trace(trace)
+        trace_bytes = os.path.getsize(trace)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    rows = read_samples(samples)
+    hours = args.frames * FRAME_MS / 3600000
+    # The first virtual hour fills the caches (pictures of every creature, glyphs, music);
+    # after it nothing may keep growing. Short runs compare their halves instead.
+    settled = min(3600000 // FRAME_MS, args.frames // 2)
+    early = [r for r in rows if r[0] <= settled]
+    late = [r for r in rows if r[0] > settled] or rows[-1:]
+    summary = [
+        f"frames {args.frames} ({hours:.2f} virtual hours) in {seconds:.0f} s, exit code {code}",
+        f"last trace line: {last_line}",
+        f"trace: {sum(counts.values())} lines, {trace_bytes} bytes; "
+        + ", ".join(f"{k} {v}" for k, v in sorted(counts.items())),
+        f"samples: {len(rows)}, every {SAMPLE_EVERY} frames",
+        f"resident KiB: first {rows[0][1]}, max up to frame {settled} {max(r[1] for r in early)}, "
+        f"max after {max(r[1] for r in late)}, last {rows[-1][1]}",
+        f"open descriptors: min {min(r[2] for r in rows)}, max up to frame {settled} "
+        f"{max(r[2] for r in early)}, max after {max(r[2] for r in late)}, last {rows[-1][2]}",
+    ]
+    with open(os.path.join(args.out, "soak-summary.txt"), "w") as f:
+        f.write("\n".join(summary) + "\n")
+    print("\n".join(summary))
+    plot.write_plot(os.path.join(args.out, "soak-memory.png"),
+                    [(r[0] * FRAME_MS / 3600000, r[1] / 1024) for r in rows],
+                    [(r[0] * FRAME_MS / 3600000, r[2]) for r in rows])
+
+    failures = []
+    if code != 0:
+        failures.append(f"the runner exited with {code}")
+    if f'"frame":{args.frames},"event":"exit"' not in last_line:
+        failures.append("the game ended before the last frame")
+    if counts.get("scene", 0) < args.frames // 20000:
+        failures.append("too few scenes ran: the player did not play")
+    # Growth allowed after the caches are full: what the allocator's pages may drift.
+    if max(r[1] for r in late) > max(r[1] for r in early) + 2048:
+        failures.append("resident memory kept growing")
+    half = rows[len(rows) // 2]
+    if rows[-1][1] > half[1] + 1024:
+        failures.append("resident memory grew over the second half")
+    if max(r[2] for r in late) > max(r[2] for r in early):
+        failures.append("open descriptors kept growing")
+    for failure in failures:
+        print("soak: " + failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
