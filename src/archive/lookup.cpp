@@ -19,11 +19,14 @@ struct PathPart {
     std::string real;
 };
 
-// The archive found last and the folder it stands for.
+// The archive found last, the folder it stands for, and where it lies: its name is looked
+// up again in the folder holding it on each use, so that it is found again after being
+// replaced under another letter case, as a case-blind file system would.
 struct RememberedArchive {
     std::vector<std::string> folder;
     std::string canonicalPath;
-    std::string realPath;
+    std::string dir;
+    std::string name;
 };
 RememberedArchive remembered;
 
@@ -110,7 +113,10 @@ int ResolveArchivePath(const char* path, std::string* memberPath) {
         underRemembered = parts[k].name == folder[k];
     if (underRemembered) {
         *memberPath = JoinNames(parts, folder.size(), parts.size());
-        return OpenArchiveAt(remembered.canonicalPath, remembered.realPath);
+        const std::string file = FindFolderEntry(remembered.dir, remembered.name);
+        return file.empty()
+                   ? -1
+                   : OpenArchiveAt(remembered.canonicalPath, ChildPath(remembered.dir, file));
     }
     const std::string extension = archiveSettings.extension[0] ? archiveSettings.extension : "ARC";
     std::string dir = "/";
@@ -128,7 +134,8 @@ int ResolveArchivePath(const char* path, std::string* memberPath) {
                 for (size_t j = 0; j <= k; j++)
                     remembered.folder.push_back(parts[j].name);
                 remembered.canonicalPath = canonical;
-                remembered.realPath = ChildPath(dir, file);
+                remembered.dir = dir;
+                remembered.name = onDisk + "." + extension;
                 *memberPath = JoinNames(parts, k + 1, parts.size());
                 return archive;
             }

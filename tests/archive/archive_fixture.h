@@ -33,6 +33,19 @@ Bytes Scrambled(Bytes bytes, const ArchiveKey& key);
 // it cannot be opened.
 bool ReadThroughKit(const char* path, Bytes* bytes);
 
+// A compressed block of size bytes of one letter: the letter, then references of the
+// longest length at distance 1, about 2,000 times smaller than what it expands to.
+Bytes BombBlock(uint32_t size);
+
+// Gives file entry `entry` (counted in the order the writer places entries: the root's,
+// then each folder's, breadth first) of an unscrambled archive this compressed block and
+// its size, the block appended at the end.
+void PutBlock(Bytes* archive, int entry, const Bytes& block);
+
+// Runs funyamo-pack, built beside the test programs, in the working folder; its exit code,
+// with standard output and error in *output when given.
+int RunPackTool(const std::string& arguments, std::string* output = nullptr);
+
 // Each test in a fresh working folder, with the settings start-up gives the kit.
 class ArchiveTest : public ::testing::Test {
   protected:

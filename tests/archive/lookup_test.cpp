@@ -1,6 +1,12 @@
 // Which file a content path reads: archives named after its folders, tried outermost
 // first, before plain files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -215,6 +221,37 @@ TEST_F(LookupTest, AReplacedArchiveIsReadAfresh) {
     WriteFile("PAMU.PKX", Archive({File("X.TXT", "second one")}));
     ASSERT_TRUE(ReadThroughKit("PAMU\\X.TXT", &bytes));
     EXPECT_EQ(bytes, ToBytes("second one"));
+}
+
+// Folder listings are kept between opens; a folder that has not changed for a while (here
+// dated an hour back) is trusted until its modification time moves.
+TEST_F(LookupTest, AnArchiveAddedOrRemovedIsSeenOnTheNextOpen) {
+    const auto settle = [] {
+        const timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, ".", anHourAgo, 0), 0);
+    };
+    WriteTextFile("PAMU/se/se_3.wav", "plain");
+    const Bytes archive = Archive({Folder("SE", {File("SE_3.WAV", "archived")})});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* read;
+    };
+    const Step steps[] = {
+        {"plain folders", [] {}, "plain"},
+        {"archive added", [&] { WriteFile("pamu.pkx", archive); }, "archived"},
+        {"archive removed", [] { unlink("pamu.pkx"); }, "plain"},
+        {"archive added under another case", [&] { WriteFile("Pamu.Pkx", archive); }, "archived"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (int open = 0; open < 2; open++) {
+            Bytes bytes;
+            ASSERT_TRUE(ReadThroughKit("PAMU\\se\\se_3.wav", &bytes)) << step.what;
+            EXPECT_EQ(bytes, ToBytes(step.read)) << step.what;
+            settle();
+        }
+    }
 }
 
 TEST_F(LookupTest, PicturesSoundsAndMusicReadThroughArchives) {

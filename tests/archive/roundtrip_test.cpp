@@ -135,27 +135,6 @@ TEST_F(RoundTripTest, PackedTreesReadBackThroughTheFileLayer) {
     }
 }
 
-// The packer built beside the test programs.
-std::string PackTool() {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string dir = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
-    dir = dir.substr(0, dir.rfind('/'));
-    return dir.substr(0, dir.rfind('/')) + "/funyamo-pack";
-}
-
-int RunPackTool(const std::string& arguments, std::string* output = nullptr) {
-    FILE* p = popen((PackTool() + " " + arguments + " 2>&1").c_str(), "r");
-    if (!p)
-        return -1;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-        if (output)
-            output->append(buffer, n);
-    return WEXITSTATUS(pclose(p));
-}
-
 std::string DiskPath(const std::string& top, const TreeFile& file) {
     std::string path = top;
     for (const std::string& name : file.names)
@@ -176,7 +155,6 @@ Bytes ReadDiskFile(const std::string& path) {
 
 TEST_F(RoundTripTest, PackToolPacksUnpacksAndLists) {
     struct stat st;
-    ASSERT_EQ(stat(PackTool().c_str(), &st), 0) << "build funyamo-pack: " << PackTool();
     for (unsigned seed = 20; seed <= 23; seed++) {
         TempGameFolder here;
         ReleaseAllDataFiles();

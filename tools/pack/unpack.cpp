@@ -45,6 +45,10 @@ ArchiveDamage CountDamage(const std::string& archivePath, int* failures) {
     };
 }
 
+std::string Entries(int count) {
+    return std::to_string(count) + (count == 1 ? " entry" : " entries");
+}
+
 // The name of an entry on disk (UTF-8); false for names no file can have or that would
 // leave the folder.
 bool DiskName(const std::string& name, std::string* utf8) {
@@ -169,7 +173,7 @@ int UnpackArchive(const std::string& archivePath, const std::string& outDir,
     };
     WalkArchive(table, visit, CountDamage(archivePath, &failures));
     if (failures > 0)
-        Complain(archivePath + ": " + std::to_string(failures) + " entries not unpacked");
+        Complain(archivePath + ": " + Entries(failures) + " not unpacked");
     return failures == 0 ? 0 : 1;
 }
 
@@ -198,6 +202,6 @@ int ListArchive(const std::string& archivePath, const char* keyString) {
     };
     WalkArchive(table, visit, CountDamage(archivePath, &failures));
     if (failures > 0)
-        Complain(archivePath + ": " + std::to_string(failures) + " entries damaged");
+        Complain(archivePath + ": " + Entries(failures) + " damaged");
     return failures == 0 ? 0 : 1;
 }
