@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 3: {
             const std::string text = events.Text();
-            TextInputCompose(text.c_str(), events.Byte() - 8);
+            const int start = events.Byte() - 8;
+            TextInputCompose(text.c_str(), start, events.Byte() % 8 - 2);
             break;
         }
         case 4:
