@@ -293,16 +293,21 @@ void RememberWindow() {
         WriteWindowPrefs(win.prefs);
 }
 
+// The window's size in points and in pixels (they differ on dense displays).
+void WindowSizes(int* windowWidth, int* windowHeight, int* pixelWidth, int* pixelHeight) {
+    SDL_GetWindowSize(win.window, windowWidth, windowHeight);
+    if (win.renderer) {
+        SDL_GetRendererOutputSize(win.renderer, pixelWidth, pixelHeight);
+    } else {
+        *pixelWidth = win.surface ? win.surface->w : *windowWidth;
+        *pixelHeight = win.surface ? win.surface->h : *windowHeight;
+    }
+}
+
 // A rectangle of game pixels in window coordinates, where the picture shows it.
 SDL_Rect GameRectToWindow(const SDL_Rect& r) {
     int windowWidth, windowHeight, pixelWidth, pixelHeight;
-    SDL_GetWindowSize(win.window, &windowWidth, &windowHeight);
-    if (win.renderer) {
-        SDL_GetRendererOutputSize(win.renderer, &pixelWidth, &pixelHeight);
-    } else {
-        pixelWidth = win.surface ? win.surface->w : windowWidth;
-        pixelHeight = win.surface ? win.surface->h : windowHeight;
-    }
+    WindowSizes(&windowWidth, &windowHeight, &pixelWidth, &pixelHeight);
     int left, top, right, bottom;
     GameToWindow(win.layout, r.x, r.y, windowWidth, windowHeight, pixelWidth, pixelHeight, &left,
                  &top);
@@ -474,13 +479,7 @@ Uint32 ReadPointer() {
         y -= wy;
     }
     int windowWidth, windowHeight, pixelWidth, pixelHeight;
-    SDL_GetWindowSize(win.window, &windowWidth, &windowHeight);
-    if (win.renderer) {
-        SDL_GetRendererOutputSize(win.renderer, &pixelWidth, &pixelHeight);
-    } else {
-        pixelWidth = win.surface ? win.surface->w : windowWidth;
-        pixelHeight = win.surface ? win.surface->h : windowHeight;
-    }
+    WindowSizes(&windowWidth, &windowHeight, &pixelWidth, &pixelHeight);
     PointerToGame(win.layout, x, y, windowWidth, windowHeight, pixelWidth, pixelHeight,
                   &rawInput.mouseX, &rawInput.mouseY);
     return held;
