@@ -7,22 +7,6 @@
 #include "screens/pointer.h"
 #include "script/stage.h"
 
-int hostMotionCountdown = 0;
-int hostFlapOn = 1;
-int hostVerticalOn = 1;
-int hostWalkOn = 1;
-int hostWinged = 0;
-int walkStep = 0;
-int hopCount = 0;
-int motionDeltaX = 0;
-int motionDeltaY = 0;
-int guestMotionCountdown = 0;
-int guestBobOn = 1;
-int guestFlapOn = 1;
-int guestBobOffset = 0;
-int extraGuestCountdown = 0;
-int extraGuestBobOffset = 0;
-
 namespace {
 
 // A wing turns by this much per frame (about 1.4 degrees).
@@ -240,24 +224,6 @@ void GuestFlap(int countdown, int restBlock) {
 }
 
 } // namespace
-
-void InitIdleMotion() {
-    hostMotionCountdown = 0;
-    hostFlapOn = 1;
-    hostVerticalOn = 1;
-    hostWalkOn = 1;
-    hostWinged = 0;
-    walkStep = 0;
-    hopCount = 0;
-    motionDeltaX = 0;
-    motionDeltaY = 0;
-    guestMotionCountdown = 0;
-    guestBobOn = 1;
-    guestFlapOn = 1;
-    guestBobOffset = 0;
-    extraGuestCountdown = 0;
-    extraGuestBobOffset = 0;
-}
 
 void HostIdleStep() {
     const int kind = CurrentKind();

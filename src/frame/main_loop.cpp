@@ -5,6 +5,7 @@
 #include "chara/idle_motion.h"
 #include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
+#include "frame/hover.h"
 #include "frame/media.h"
 #include "frame/observer.h"
 #include "frame/options_menu.h"
@@ -30,7 +31,6 @@ const char GameTitle[] = "\x82\xD3\x82\xC9\x82\xE1\x82\xE0\x93\xFA\x98"
                          "a ver1.0b";
 
 ScreenSteps screenSteps = {LaunchNoticeStep, TitleStep, DayGreetingStep};
-FrameState frameState;
 
 namespace {
 
@@ -39,15 +39,13 @@ int RunStep(int (*step)(int), int sceneStep) {
 }
 
 void StartUp() {
-    frameState = FrameState{};
-    frameState.pointerState = -1;
-    input = InputState{};
-    hoverTag = hoverLeft = hoverRight = hoverTop = hoverBottom = 0;
+    InitFrameState();
+    InitInput();
+    InitHover();
     selectedCommand = 0;
     InitInterpreter();
     InitFollowUps();
     InitParameterTable();
-    InitIdleMotion();
 
     SetScreenMode(640, 480, 16, 60);
     ChangeWindowMode(1);

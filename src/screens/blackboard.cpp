@@ -7,7 +7,6 @@
 #include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "frame/options_menu.h"
 #include "save/settings.h"
 #include "save/slots.h"
 #include "screens/pointer.h"
@@ -15,7 +14,6 @@
 #include "script/stage.h"
 
 int boardPage = 0;
-int boardOverlayOpen = 0;
 int noteEntryOpen = 0;
 int noteEntryField = 0;
 int datePickerStep = 0;

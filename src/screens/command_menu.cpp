@@ -5,7 +5,6 @@
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "rules/event_table.h"
 #include "save/slots.h"

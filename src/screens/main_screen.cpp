@@ -2,13 +2,13 @@
 
 #include "chara/sprite_sets.h"
 #include "frame/media.h"
-#include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "save/slots.h"
 #include "screens/blackboard.h"
 #include "screens/command_menu.h"
 #include "screens/main_controls.h"
 #include "screens/status_panel.h"
+#include "script/stage.h"
 
 namespace {
 
