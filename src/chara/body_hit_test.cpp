@@ -4,10 +4,9 @@
 
 #include "frame/frame_state.h"
 #include "frame/media.h"
+#include "frame/play_state.h"
 #include "rules/event_table.h"
-#include "rules/parameter_table.h"
 #include "save/slots.h"
-#include "screens/command_menu.h"
 #include "script/stage.h"
 
 namespace {

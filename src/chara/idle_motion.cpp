@@ -1,10 +1,9 @@
 #include "chara/idle_motion.h"
 
+#include "frame/hover.h"
 #include "frame/media.h"
 #include "frame/platform/kit.h"
-#include "rules/follow_ups.h"
 #include "save/slots.h"
-#include "screens/pointer.h"
 #include "script/stage.h"
 
 namespace {
@@ -18,9 +17,8 @@ constexpr int StepSound = 20;
 // Layer 10 carries the host's body; its x is where the host stands.
 constexpr int HostAnchor = 10;
 
-// The creatures' own sounds keep quiet while an epilogue is pending.
-void PlayMotionSound(int n) {
-    if (epilogueState == 0)
+void PlayMotionSound(int n, bool quiet) {
+    if (!quiet)
         PlaySoundEffect(n);
 }
 
@@ -36,7 +34,7 @@ void TurnWings(int phase, StageLayer& left, StageLayer& right) {
     right.angle -= turn;
 }
 
-void StartWingedCycle(int x, int oldWalkStep) {
+void StartWingedCycle(int x, int oldWalkStep, bool quiet) {
     if (!hostWalkOn)
         return;
     if (RandomUpTo(3) != 0) {
@@ -49,7 +47,7 @@ void StartWingedCycle(int x, int oldWalkStep) {
         walkStep = -walkStep;
     if (x < 210 && RandomUpTo(1) == 1 && walkStep < 0)
         walkStep = -walkStep;
-    PlayMotionSound(WingBeatSound);
+    PlayMotionSound(WingBeatSound, quiet);
 }
 
 void StartWinglessCycle(int x) {
@@ -71,7 +69,7 @@ void StartWinglessCycle(int x) {
         walkStep = 0;
 }
 
-void StartHostCycle(int kind, int x) {
+void StartHostCycle(int kind, int x, bool quiet) {
     const int oldWalkStep = walkStep;
     hostFlapOn = 1;
     hostVerticalOn = 1;
@@ -89,7 +87,7 @@ void StartHostCycle(int kind, int x) {
         hostFlapOn = 0;
     hostMotionCountdown = 119;
     if (kind == 0)
-        StartWingedCycle(x, oldWalkStep);
+        StartWingedCycle(x, oldWalkStep, quiet);
     else
         StartWinglessCycle(x);
 }
@@ -115,10 +113,10 @@ void HostFloat(int c) {
 
 // Crouch for 4 frames, wait, take off at c 110 with speed -h, and gravity adds 1 every ten
 // frames until the creature is back at its take-off height; then it stands up again.
-void HostHop(int c) {
+void HostHop(int c, bool quiet) {
     const int h = hopCount;
     if (c == 119)
-        PlayMotionSound(StepSound);
+        PlayMotionSound(StepSound, quiet);
     if (c >= 116) {
         motionDeltaY = 1;
         return;
@@ -143,7 +141,7 @@ void HostHop(int c) {
         motionDeltaY = 0;
         motionDeltaX = 0;
         hostMotionCountdown = 4;
-        PlayMotionSound(StepSound);
+        PlayMotionSound(StepSound, quiet);
     }
 }
 
@@ -154,9 +152,9 @@ void WingedWalk(int c) {
 }
 
 // A little bouncing step at the start of the cycle: 10 frames for kind 1, 20 for kind 2.
-void WinglessWalk(int kind, int c) {
+void WinglessWalk(int kind, int c, bool quiet) {
     if (c == 119)
-        PlayMotionSound(StepSound);
+        PlayMotionSound(StepSound, quiet);
     const int period = kind == 1 ? 10 : 20;
     if (c < 120 - period) {
         motionDeltaX = 0;
@@ -225,13 +223,13 @@ void GuestFlap(int countdown, int restBlock) {
 
 } // namespace
 
-void HostIdleStep() {
+void HostIdleStep(bool quiet) {
     const int kind = CurrentKind();
     const int x = stage.layers[HostAnchor].x;
     if (hostMotionCountdown > 0)
         hostMotionCountdown--;
     else
-        StartHostCycle(kind, x);
+        StartHostCycle(kind, x, quiet);
     const int c = hostMotionCountdown;
     const bool winged = kind == 0 && hostWinged == 1;
     if (hostFlapOn && winged)
@@ -240,13 +238,13 @@ void HostIdleStep() {
         if (winged)
             HostFloat(c);
         else if (kind != 0 && hopCount > 0)
-            HostHop(c);
+            HostHop(c, quiet);
     }
     if (hostWalkOn) {
         if (kind == 0)
             WingedWalk(c);
         else if (hopCount == 0 && walkStep != 0)
-            WinglessWalk(kind, c);
+            WinglessWalk(kind, c, quiet);
     }
     // The winged creature turns round at the walls, from the next frame on.
     if (kind == 0) {

@@ -10,6 +10,7 @@
 #include "frame/observer.h"
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
+#include "frame/play_state.h"
 #include "rules/event_table.h"
 #include "rules/follow_ups.h"
 #include "rules/parameter_table.h"
@@ -42,10 +43,9 @@ void StartUp() {
     InitFrameState();
     InitInput();
     InitHover();
-    selectedCommand = 0;
     InitInterpreter();
     InitFollowUps();
-    InitParameterTable();
+    InitPlayState();
 
     SetScreenMode(640, 480, 16, 60);
     ChangeWindowMode(1);
@@ -69,9 +69,9 @@ void SetUpMedia() {
     CreateSharedFonts();
 
     InitStage();
+    stage.bgImage = LoadImageFile(StartBackgroundPicture);
     LoadInterfaceImages();
     currentSlot = -1;
-    commandId = -1;
     LoadEventTable();
     LoadParameterTable();
     SetNoteEntryColours();

@@ -4,9 +4,9 @@
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/platform/kit.h"
+#include "rules/command_table.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
-#include "screens/command_table.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "rules/follow_ups.h"
 #include "rules/parameter_table.h"
 #include "save/slots.h"
+#include "script/interpreter.h"
 #include "script/stage.h"
 
 void EnterCommandView() {

@@ -11,6 +11,7 @@
 
 int sceneNumber = 0;
 int lastSceneNumber = 0;
+int idleDeadline = 0;
 InterpreterState interpreter;
 
 namespace {
@@ -85,6 +86,7 @@ void ReturnToRoomViewWhenIdle(int now) {
 void InitInterpreter() {
     sceneNumber = 0;
     lastSceneNumber = 0;
+    idleDeadline = 0;
     interpreter = InterpreterState{};
     for (int& start : interpreter.loopStart)
         start = -1;

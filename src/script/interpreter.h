@@ -8,6 +8,10 @@ constexpr int LoopDepth = 15;
 extern int sceneNumber;
 // The scene that ended last.
 extern int lastSceneNumber;
+// Tick count after which the next idle scene is due; 0 while none is timed. The follow-ups
+// set it; the interpreter clears it in every scene frame, so idle scenes count from a
+// scene's end.
+extern int idleDeadline;
 
 struct InterpreterState {
     char scriptBuffer[ScriptBufferSize];
