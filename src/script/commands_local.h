@@ -1,4 +1,4 @@
-// The command pass and the handlers of the script keywords.
+// Inside the interpreter: the command pass and the handlers of the script keywords.
 #pragma once
 
 // What one command pass keeps between its commands.
@@ -20,96 +20,96 @@ void RunCommandPass(int clearGrids);
 // layer is the checked layer index of a keyword with layer digits.
 
 // Text and pacing (text_commands.cpp).
-void NewLine(int layer);
-void NewPage(int layer);
-void ClickWait(int layer);
-void EndOfScene(int layer);
-void Wait(int layer);
-void Chain(int layer);
-void TextColour(int layer);
-void TextSize(int layer);
-void TextDefault(int layer);
-void TextToBalloon(int layer);
-void TextToDescription(int layer);
-void BalloonNewLine(int layer);
-void BalloonNewPage(int layer);
+void CommandNewLine(int layer);
+void CommandNewPage(int layer);
+void CommandClickWait(int layer);
+void CommandEndOfScene(int layer);
+void CommandWait(int layer);
+void CommandChain(int layer);
+void CommandTextColour(int layer);
+void CommandTextSize(int layer);
+void CommandTextDefault(int layer);
+void CommandTextToBalloon(int layer);
+void CommandTextToDescription(int layer);
+void CommandBalloonNewLine(int layer);
+void CommandBalloonNewPage(int layer);
 
 // Control flow and the question (flow_commands.cpp).
-void LoopStart(int layer);
-void LoopEnd(int layer);
-void RandomDraw(int layer);
-void TrueStart(int layer);
-void FalseStart(int layer);
-void Marker(int layer);
-void IfFemale(int layer);
-void IfMale(int layer);
-void Question(int layer);
-void LeftAnswerStart(int layer);
-void RightAnswerStart(int layer);
+void CommandLoopStart(int layer);
+void CommandLoopEnd(int layer);
+void CommandRandomDraw(int layer);
+void CommandTrueStart(int layer);
+void CommandFalseStart(int layer);
+void CommandMarker(int layer);
+void CommandIfFemale(int layer);
+void CommandIfMale(int layer);
+void CommandQuestion(int layer);
+void CommandLeftAnswerStart(int layer);
+void CommandRightAnswerStart(int layer);
 
 // Stage, sound and guest (stage_commands.cpp).
-void LoadLayer(int layer);
-void LayerX(int layer);
-void AllLayersX(int layer);
-void LayerY(int layer);
-void AllLayersY(int layer);
-void LayerVelocityX(int layer);
-void AllLayersVelocityX(int layer);
-void LayerVelocityY(int layer);
-void AllLayersVelocityY(int layer);
-void LayerScale(int layer);
-void AllLayersScale(int layer);
-void LayerAngle(int layer);
-void AllLayersAngle(int layer);
-void LayerTurn(int layer);
-void AllLayersTurn(int layer);
-void LayersDefault(int layer);
-void FadeLayerOut(int layer);
-void FadeLayerIn(int layer);
-void FadeLayerStop(int layer);
-void HostForGuestScene(int layer);
-void GuestFigure(int layer);
-void GuestScene(int layer);
+void CommandLoadLayer(int layer);
+void CommandLayerX(int layer);
+void CommandAllLayersX(int layer);
+void CommandLayerY(int layer);
+void CommandAllLayersY(int layer);
+void CommandLayerVelocityX(int layer);
+void CommandAllLayersVelocityX(int layer);
+void CommandLayerVelocityY(int layer);
+void CommandAllLayersVelocityY(int layer);
+void CommandLayerScale(int layer);
+void CommandAllLayersScale(int layer);
+void CommandLayerAngle(int layer);
+void CommandAllLayersAngle(int layer);
+void CommandLayerTurn(int layer);
+void CommandAllLayersTurn(int layer);
+void CommandLayersDefault(int layer);
+void CommandFadeLayerOut(int layer);
+void CommandFadeLayerIn(int layer);
+void CommandFadeLayerStop(int layer);
+void CommandHostForGuestScene(int layer);
+void CommandGuestFigure(int layer);
+void CommandGuestScene(int layer);
 
-void BackgroundX(int layer);
-void BackgroundY(int layer);
-void BackgroundVelocityX(int layer);
-void BackgroundVelocityY(int layer);
-void BackgroundScale(int layer);
-void BackgroundAngle(int layer);
-void BackgroundTurn(int layer);
-void LoadBackground(int layer);
-void BackgroundDefault(int layer);
+void CommandBackgroundX(int layer);
+void CommandBackgroundY(int layer);
+void CommandBackgroundVelocityX(int layer);
+void CommandBackgroundVelocityY(int layer);
+void CommandBackgroundScale(int layer);
+void CommandBackgroundAngle(int layer);
+void CommandBackgroundTurn(int layer);
+void CommandLoadBackground(int layer);
+void CommandBackgroundDefault(int layer);
 
-void LoadBalloon(int layer);
-void HostBalloon(int layer);
-void GuestBalloon(int layer);
+void CommandLoadBalloon(int layer);
+void CommandHostBalloon(int layer);
+void CommandGuestBalloon(int layer);
 
-void ToggleBackground(int layer);
-void ToggleLayers(int layer);
-void ToggleControls(int layer);
-void ToggleSidePanel(int layer);
+void CommandToggleBackground(int layer);
+void CommandToggleLayers(int layer);
+void CommandToggleControls(int layer);
+void CommandToggleSidePanel(int layer);
 
-void BlackOut(int layer);
-void BlackIn(int layer);
-void WhiteOut(int layer);
-void WhiteIn(int layer);
-void FadeSpeed(int layer);
+void CommandBlackOut(int layer);
+void CommandBlackIn(int layer);
+void CommandWhiteOut(int layer);
+void CommandWhiteIn(int layer);
+void CommandFadeSpeed(int layer);
 
-void ChangeMusic(int layer);
-void PlayEffect(int layer);
-void LoopEffect(int layer);
-void StopEffect(int layer);
+void CommandChangeMusic(int layer);
+void CommandPlayEffect(int layer);
+void CommandLoopEffect(int layer);
+void CommandStopEffect(int layer);
 
-void MotionStop(int layer);
-void ExtraGuestMotion(int layer);
-void SpeakingGuest(int layer);
-void GuestComes(int layer);
-void SaveGuestPicture(int layer);
-void GuestPictureBack(int layer);
-void GuestMotionStop(int layer);
-void GuestSits(int layer);
-void GuestLeaves(int layer);
+void CommandMotionStop(int layer);
+void CommandExtraGuestMotion(int layer);
+void CommandSpeakingGuest(int layer);
+void CommandGuestComes(int layer);
+void CommandSaveGuestPicture(int layer);
+void CommandGuestPictureBack(int layer);
+void CommandGuestMotionStop(int layer);
+void CommandGuestSits(int layer);
+void CommandGuestLeaves(int layer);
 
-void HostIdleReset(int layer);
-void GuestIdleReset(int layer);
+void CommandHostIdleReset(int layer);
+void CommandGuestIdleReset(int layer);

@@ -1,11 +1,11 @@
-#include "script/interpreter.h"
+#include "script/interpreter_local.h"
 
 #include "frame/media.h"
 #include "frame/observer.h"
 #include "frame/platform/kit.h"
 #include "rules/follow_ups.h"
 #include "screens/views.h"
-#include "script/commands.h"
+#include "script/commands_local.h"
 #include "script/script_file.h"
 #include "script/stage.h"
 

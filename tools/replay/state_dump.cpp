@@ -18,7 +18,7 @@
 #include "save/slots.h"
 #include "screens/blackboard.h"
 #include "screens/command_menu.h"
-#include "script/interpreter.h"
+#include "script/interpreter_local.h"
 #include "script/stage.h"
 
 namespace {
