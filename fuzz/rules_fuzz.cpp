@@ -64,10 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!platformOpen || HeadlessRecords().size() > RecordLimit)
         OpenPlatform();
     SeedRandom(size);
-    frameState = FrameState{};
+    InitFrameState();
     frameState.sceneState = 3;
     InitFollowUps();
-    InitParameterTable();
+    InitPlayState();
     InitInterpreter();
     currentSlot = -1;
     LoadParameterTable();

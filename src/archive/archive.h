@@ -8,6 +8,16 @@
 #include <string>
 #include <vector>
 
+// The settings the kit's file layer gives the archive reader: an empty extension means
+// none ("ARC" is tried), an empty key string none; only the key's first 12 bytes count.
+// lookup: whether content paths are looked up in archives at all.
+struct ArchiveSettings {
+    char extension[64];
+    char key[13];
+    int lookup;
+};
+extern ArchiveSettings archiveSettings;
+
 // Lookup.
 
 // The archive covering a content path and the member path inside it ('\' separated, upper

@@ -5,7 +5,9 @@
 
 #include <array>
 
-#include "frame/platform/files.h"
+#include "archive/archive.h"
+
+ArchiveSettings archiveSettings;
 
 namespace {
 

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive.h"
 #include "archive/archives.h"
-#include "frame/platform/files.h"
+#include "frame/platform/folder_entries.h"
 #include "frame/platform/sjis.h"
 
 namespace {

@@ -4,11 +4,10 @@
 
 #include "frame/frame_state.h"
 #include "frame/media.h"
+#include "frame/play_state.h"
 #include "frame/sound_effects.h"
 #include "rules/event_table.h"
-#include "rules/parameter_table.h"
 #include "save/slots.h"
-#include "screens/command_menu.h"
 #include "script/layer_roles.h"
 #include "script/stage.h"
 

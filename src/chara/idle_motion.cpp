@@ -1,38 +1,20 @@
 #include "chara/idle_motion.h"
 
+#include "frame/hover.h"
 #include "frame/media.h"
 #include "frame/platform/kit.h"
 #include "frame/sound_effects.h"
-#include "rules/follow_ups.h"
 #include "save/slots.h"
-#include "screens/pointer.h"
 #include "script/layer_roles.h"
 #include "script/stage.h"
-
-int hostMotionCountdown = 0;
-int hostFlapOn = 1;
-int hostVerticalOn = 1;
-int hostWalkOn = 1;
-int hostWinged = 0;
-int walkStep = 0;
-int hopCount = 0;
-int motionDeltaX = 0;
-int motionDeltaY = 0;
-int guestMotionCountdown = 0;
-int guestBobOn = 1;
-int guestFlapOn = 1;
-int guestBobOffset = 0;
-int extraGuestCountdown = 0;
-int extraGuestBobOffset = 0;
 
 namespace {
 
 // A wing turns by this much per frame (about 1.4 degrees).
 constexpr double FlapStep = 0.02443460979175664;
 
-// The creatures' own sounds keep quiet while an epilogue is pending.
-void PlayMotionSound(int n) {
-    if (epilogueState == 0)
+void PlayMotionSound(int n, bool quiet) {
+    if (!quiet)
         PlaySoundEffect(n);
 }
 
@@ -48,7 +30,7 @@ void TurnWings(int phase, StageLayer& left, StageLayer& right) {
     right.angle -= turn;
 }
 
-void StartWingedCycle(int x, int oldWalkStep) {
+void StartWingedCycle(int x, int oldWalkStep, bool quiet) {
     if (!hostWalkOn)
         return;
     if (RandomUpTo(3) != 0) {
@@ -61,7 +43,7 @@ void StartWingedCycle(int x, int oldWalkStep) {
         walkStep = -walkStep;
     if (x < 210 && RandomUpTo(1) == 1 && walkStep < 0)
         walkStep = -walkStep;
-    PlayMotionSound(WingBeatSound);
+    PlayMotionSound(WingBeatSound, quiet);
 }
 
 void StartWinglessCycle(int x) {
@@ -83,7 +65,7 @@ void StartWinglessCycle(int x) {
         walkStep = 0;
 }
 
-void StartHostCycle(int kind, int x) {
+void StartHostCycle(int kind, int x, bool quiet) {
     const int oldWalkStep = walkStep;
     hostFlapOn = 1;
     hostVerticalOn = 1;
@@ -101,7 +83,7 @@ void StartHostCycle(int kind, int x) {
         hostFlapOn = 0;
     hostMotionCountdown = 119;
     if (kind == 0)
-        StartWingedCycle(x, oldWalkStep);
+        StartWingedCycle(x, oldWalkStep, quiet);
     else
         StartWinglessCycle(x);
 }
@@ -127,10 +109,10 @@ void HostFloat(int c) {
 
 // Crouch for 4 frames, wait, take off at c 110 with speed -h, and gravity adds 1 every ten
 // frames until the creature is back at its take-off height; then it stands up again.
-void HostHop(int c) {
+void HostHop(int c, bool quiet) {
     const int h = hopCount;
     if (c == 119)
-        PlayMotionSound(StepSound);
+        PlayMotionSound(StepSound, quiet);
     if (c >= 116) {
         motionDeltaY = 1;
         return;
@@ -155,7 +137,7 @@ void HostHop(int c) {
         motionDeltaY = 0;
         motionDeltaX = 0;
         hostMotionCountdown = 4;
-        PlayMotionSound(StepSound);
+        PlayMotionSound(StepSound, quiet);
     }
 }
 
@@ -166,9 +148,9 @@ void WingedWalk(int c) {
 }
 
 // A little bouncing step at the start of the cycle: 10 frames for kind 1, 20 for kind 2.
-void WinglessWalk(int kind, int c) {
+void WinglessWalk(int kind, int c, bool quiet) {
     if (c == 119)
-        PlayMotionSound(StepSound);
+        PlayMotionSound(StepSound, quiet);
     const int period = kind == 1 ? 10 : 20;
     if (c < 120 - period) {
         motionDeltaX = 0;
@@ -237,31 +219,13 @@ void GuestFlap(int countdown, int restBlock) {
 
 } // namespace
 
-void InitIdleMotion() {
-    hostMotionCountdown = 0;
-    hostFlapOn = 1;
-    hostVerticalOn = 1;
-    hostWalkOn = 1;
-    hostWinged = 0;
-    walkStep = 0;
-    hopCount = 0;
-    motionDeltaX = 0;
-    motionDeltaY = 0;
-    guestMotionCountdown = 0;
-    guestBobOn = 1;
-    guestFlapOn = 1;
-    guestBobOffset = 0;
-    extraGuestCountdown = 0;
-    extraGuestBobOffset = 0;
-}
-
-void HostIdleStep() {
+void HostIdleStep(bool quiet) {
     const int kind = CurrentKind();
     const int x = stage.layers[HostAnchorLayer].x;
     if (hostMotionCountdown > 0)
         hostMotionCountdown--;
     else
-        StartHostCycle(kind, x);
+        StartHostCycle(kind, x, quiet);
     const int c = hostMotionCountdown;
     const bool winged = kind == 0 && hostWinged == 1;
     if (hostFlapOn && winged)
@@ -270,13 +234,13 @@ void HostIdleStep() {
         if (winged)
             HostFloat(c);
         else if (kind != 0 && hopCount > 0)
-            HostHop(c);
+            HostHop(c, quiet);
     }
     if (hostWalkOn) {
         if (kind == 0)
             WingedWalk(c);
         else if (hopCount == 0 && walkStep != 0)
-            WinglessWalk(kind, c);
+            WinglessWalk(kind, c, quiet);
     }
     // The winged creature turns round at the walls, from the next frame on.
     if (kind == 0) {

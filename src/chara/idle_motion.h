@@ -2,29 +2,13 @@
 // flaps, in 120-frame cycles that nudge the stage layers a pixel at a time.
 #pragma once
 
-extern int hostMotionCountdown; // frames left in the host's cycle: 119 first, 0 last
-extern int hostFlapOn;
-extern int hostVerticalOn; // floating (kind 0) or hopping (kinds 1, 2)
-extern int hostWalkOn;
-extern int hostWinged; // the host is kind 0; set at each cycle start
-extern int walkStep;   // sign: direction; size: frames per one-pixel step (kind 0)
-extern int hopCount;   // kinds 1, 2: height of this cycle's hop, 0 for none
-extern int motionDeltaX;
-extern int motionDeltaY;
-extern int guestMotionCountdown;
-extern int guestBobOn;
-extern int guestFlapOn;
-extern int guestBobOffset;
-extern int extraGuestCountdown;
-extern int extraGuestBobOffset;
-
-// Start-up values of every motion value.
-void InitIdleMotion();
+#include "script/stage.h" // the motion values
 
 // One frame of the host's cycle: layers 7 to 13 move by the frame's deltas (kind 0 also
 // turns its wings, layers 8 and 9, and carries the blackboard, layer 21). A new
-// motionStopLevel takes effect at the next cycle start.
-void HostIdleStep();
+// motionStopLevel takes effect at the next cycle start. quiet: the host's own sounds keep
+// quiet (while an epilogue is pending).
+void HostIdleStep(bool quiet);
 // One frame of the visiting guest's cycle: guest 1 bobs (layers 1 to 3), guest 3 bobs and
 // flaps (layers 14 to 18); guest 2 stands still.
 void GuestIdleStep();

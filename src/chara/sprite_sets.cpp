@@ -9,8 +9,6 @@
 #include "script/layer_roles.h"
 #include "script/stage.h"
 
-int boardOut = 0;
-
 const SpriteSet spriteSets[3] = {
     {{"pafu\\pafu_defo_wing01.png", "pafu\\pafu_defo_wing02.png", "pafu\\pafu_defo_01.png"}},
     {{"", "", "popuru\\popuru_defo_01.png"}},

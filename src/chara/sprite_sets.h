@@ -2,6 +2,8 @@
 // background that fits its level and place, and the blackboard taken out or put away.
 #pragma once
 
+#include "script/stage.h" // boardOut among the show toggles
+
 // The room-view pictures of each kind, below "PAMU\ch\"; an empty name leaves the layer
 // empty.
 struct SpriteSet {
@@ -24,9 +26,6 @@ extern const RoomBackgrounds roomBackgrounds[3];
 constexpr const char* BoardPoseName = "pafu\\pafu_defo_02.png";
 constexpr const char* StandingPoseName = "pafu\\pafu_defo_01.png";
 constexpr const char* BoardNames[2] = {"common\\black_borad1.png", "common\\black_borad2.png"};
-
-// 1 while the blackboard is out in the room view.
-extern int boardOut;
 
 // Releases every layer's picture and empties its name.
 void ClearLayerImages();

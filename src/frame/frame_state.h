@@ -1,4 +1,6 @@
-// The frame loop's own values and the input state it writes once per frame.
+// The frame loop's own values and the input state it writes once per frame. Every tier
+// reads them; a lower tier asks the loop for something by writing a value here (the end of
+// the program through endRequested).
 #pragma once
 
 struct FrameState {
@@ -15,6 +17,9 @@ struct FrameState {
     int interfaceHidden;
 };
 extern FrameState frameState;
+
+// Start-up values of the frame loop's values.
+void InitFrameState();
 
 // Written only by PollInput; a consumer takes a click by setting its flag back to 0.
 struct InputState {
@@ -35,3 +40,5 @@ extern InputState input;
 // Reads the mouse once into the input state: clicks on release, double clicks under
 // 400 ms, and no clicks at all while the game window is not the active one.
 void PollInput();
+// No button held or clicked, no click remembered.
+void InitInput();

@@ -42,3 +42,7 @@ void PollInput() {
         input.rightDoubleClick = 0;
     }
 }
+
+void InitInput() {
+    input = InputState{};
+}

@@ -5,10 +5,12 @@
 #include "chara/idle_motion.h"
 #include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
+#include "frame/hover.h"
 #include "frame/media.h"
 #include "frame/observer.h"
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
+#include "frame/play_state.h"
 #include "frame/scene_states.h"
 #include "rules/event_table.h"
 #include "rules/follow_ups.h"
@@ -32,7 +34,6 @@ const char GameTitle[] = "\x82\xD3\x82\xC9\x82\xE1\x82\xE0\x93\xFA\x98"
                          "a ver1.0b";
 
 ScreenSteps screenSteps = {LaunchNoticeStep, TitleStep, DayGreetingStep};
-FrameState frameState;
 
 namespace {
 
@@ -41,15 +42,12 @@ int RunStep(int (*step)(int), int sceneStep) {
 }
 
 void StartUp() {
-    frameState = FrameState{};
-    frameState.pointerState = -1;
-    input = InputState{};
-    hoverTag = hoverLeft = hoverRight = hoverTop = hoverBottom = 0;
-    selectedCommand = 0;
+    InitFrameState();
+    InitInput();
+    InitHover();
     InitInterpreter();
     InitFollowUps();
-    InitParameterTable();
-    InitIdleMotion();
+    InitPlayState();
 
     SetScreenMode(640, 480, 16, 60);
     ChangeWindowMode(1);
@@ -73,9 +71,9 @@ void SetUpMedia() {
     CreateSharedFonts();
 
     InitStage();
+    stage.bgImage = LoadImageFile(StartBackgroundPicture);
     LoadInterfaceImages();
     currentSlot = -1;
-    commandId = -1;
     LoadEventTable();
     LoadParameterTable();
     SetNoteEntryColours();

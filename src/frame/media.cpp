@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "frame/platform/kit.h"
-#include "script/stage.h"
 
 int Font14, Font16, Font28, Font40, Font52, Font12;
 int CommandImages[7];
@@ -18,7 +17,6 @@ int SoundEffectVolume = 255;
 int MusicVolume = 6;
 
 const InterfacePicture interfacePictures[] = {
-    {&stage.bgImage, "PAMU\\others\\black_back.png"},
     {&CommandImages[0], "PAMU\\co\\co_all.bmp"},
     {&CommandImages[1], "PAMU\\co\\50_30.png"},
     {&CommandImages[2], "PAMU\\co\\60_30.png"},

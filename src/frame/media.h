@@ -18,8 +18,11 @@ extern int SoundEffects[SoundEffectCount];
 extern int SoundEffectVolume; // 255 on, 0 off
 extern int MusicVolume;       // 6 on, 0 off
 
-// The interface pictures in their loading order, each with the handle it is loaded into;
-// bgImage of the stage comes first.
+// The stage's background at start-up, loaded just before the interface pictures; scenes
+// replace it.
+constexpr const char* StartBackgroundPicture = "PAMU\\others\\black_back.png";
+
+// The interface pictures in their loading order, each with the handle it is loaded into.
 struct InterfacePicture {
     int* image;
     const char* path;

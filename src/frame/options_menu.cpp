@@ -12,12 +12,9 @@
 #include "save/slots.h"
 #include "screens/blackboard.h"
 #include "screens/command_menu.h"
+#include "screens/main_controls.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
-
-int optionsOpen = 0;
-int optionsChoice = 0;
-char optionsItemText[5][45];
 
 namespace {
 

@@ -2,12 +2,7 @@
 // menu's own item and Escape or the window's close box on every screen.
 #pragma once
 
-// 1 while the menu is open; the interpreter is paused meanwhile.
-extern int optionsOpen;
-// The menu line clicked: 0 none, 1 to 5.
-extern int optionsChoice;
-// The five menu lines, Shift-JIS.
-extern char optionsItemText[5][45];
+#include "script/stage.h" // optionsOpen among the show toggles
 
 // questionState values of the quit questions (3 is a scene's own question).
 constexpr int QuitAskedByKey = 1;

@@ -33,7 +33,8 @@ void CommandCancel() {
 void RunPlayFrame() {
     if (!optionsOpen && stage.questionPending != 1)
         RunSceneFrame();
-    HostIdleStep();
+    // The creature keeps quiet while an epilogue is pending.
+    HostIdleStep(epilogueState != 0);
     GuestIdleStep();
     ExtraGuestIdleStep();
     DrawMainScreen();

@@ -76,6 +76,5 @@ template <typename T, size_t N> constexpr StateField ListField(const T (&)[N], S
 extern const StateTable frameStateFields;
 extern const StateTable saveStateFields;
 extern const StateTable scriptStateFields;
-extern const StateTable charaStateFields;
 extern const StateTable rulesStateFields;
 extern const StateTable screensStateFields;

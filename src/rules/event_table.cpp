@@ -10,7 +10,6 @@
 #include "script/interpreter.h"
 
 int EventTable[EventRows][EventColumns];
-int commandId = -1;
 
 const char* const EventTableFiles[3] = {
     "KEMU\\par\\ev_pafu.csv",

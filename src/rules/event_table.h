@@ -2,6 +2,8 @@
 // of the scenes the program starts by number.
 #pragma once
 
+#include "frame/play_state.h" // commandId
+
 struct CharacterRecord;
 
 constexpr int EventRows = 2000;
@@ -11,9 +13,6 @@ constexpr int EventColumns = 17;
 // whiteMarks, hiddenPoints and alignment, 12 the base weight, 13 to 16 the weight
 // coefficients of blackMarks, whiteMarks, hiddenPoints and alignment.
 extern int EventTable[EventRows][EventColumns];
-
-// The command id a producer has set for the chooser; -1 for none.
-extern int commandId;
 
 // Command ids.
 constexpr int IdleRandomOddId = 60;

@@ -6,13 +6,12 @@
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "frame/scene_states.h"
+#include "rules/command_table.h"
 #include "rules/event_table.h"
 #include "rules/parameter_table.h"
 #include "save/slots.h"
-#include "screens/command_menu.h"
 #include "script/interpreter.h"
 #include "script/layer_roles.h"
 #include "script/stage.h"
@@ -21,7 +20,7 @@
 int epilogueState = 0;
 int levelUpKind = 0;
 int statSnapshot[7];
-int idleDeadline = 0;
+int pendingPointCost = 0;
 
 namespace {
 
@@ -233,7 +232,7 @@ void InitFollowUps() {
     levelUpKind = 0;
     for (int& value : statSnapshot)
         value = 0;
-    idleDeadline = 0;
+    pendingPointCost = 0;
 }
 
 void RunFollowUps() {

@@ -9,9 +9,9 @@ extern int epilogueState;
 extern int levelUpKind;
 // The stats block (level to alignment) before the parameter row that changed the level.
 extern int statSnapshot[7];
-// Tick count after which the next idle scene is due; 0 while none is timed. The
-// interpreter clears it in every scene frame, so idle scenes count from a scene's end.
-extern int idleDeadline;
+
+// Points the chosen command will cost once its scene ends.
+extern int pendingPointCost;
 
 // Start-up values.
 void InitFollowUps();

@@ -3,9 +3,9 @@
 #include "chara/idle_motion.h"
 #include "frame/error_texts.h"
 #include "frame/platform/kit.h"
+#include "frame/play_state.h"
 #include "rules/event_table.h"
 #include "save/slots.h"
-#include "screens/command_menu.h"
 #include "script/stage.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "rules/follow_ups.h"
 #include "rules/table_file.h"
 #include "save/slots.h"
-#include "screens/command_menu.h"
 #include "script/interpreter.h"
 
 int ParameterTable[ParameterRows][ParameterColumns];
@@ -17,8 +16,6 @@ const char* const ParameterTableFiles[3] = {
     "KEMU\\par\\par_popuru.csv",
     "KEMU\\par\\par_nuiru.csv",
 };
-int statChangeMarks[7];
-int statChangeTimer = 0;
 
 namespace {
 
@@ -53,16 +50,6 @@ const int* FindRow(int scene) {
 }
 
 } // namespace
-
-void ClearStatChanges() {
-    for (int& mark : statChangeMarks)
-        mark = 0;
-    statChangeTimer = 0;
-}
-
-void InitParameterTable() {
-    ClearStatChanges();
-}
 
 void LoadParameterTable() {
     int kind = 0;

@@ -7,11 +7,8 @@
 namespace {
 
 const StateField rows[] = {
-    Field(160, "commandId", commandId),
+    Field(170, "pendingPointCost", pendingPointCost),
     Field(180, "levelUpKind", levelUpKind),
-    Field(190, "idleDeadline", idleDeadline),
-    ListField(statChangeMarks, Field(200, "statChangeMarks", statChangeMarks[0])),
-    Field(210, "statChangeTimer", statChangeTimer),
     Field(220, "epilogueState", epilogueState),
 };
 

@@ -7,7 +7,6 @@
 #include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "frame/options_menu.h"
 #include "frame/scene_states.h"
 #include "frame/sound_effects.h"
 #include "save/settings.h"
@@ -18,7 +17,6 @@
 #include "script/stage.h"
 
 int boardPage = 0;
-int boardOverlayOpen = 0;
 int noteEntryOpen = 0;
 int noteEntryField = 0;
 int datePickerStep = 0;

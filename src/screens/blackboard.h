@@ -4,11 +4,10 @@
 #pragma once
 
 #include "frame/platform/kit.h"
+#include "script/stage.h" // boardOverlayOpen among the show toggles
 
 // The page shown, 0 to 9.
 extern int boardPage;
-// 1 while a darkening overlay of the blackboard (date picker, note entry) is open.
-extern int boardOverlayOpen;
 // 1 while the note entry is open; its text field is noteEntryField.
 extern int noteEntryOpen;
 extern int noteEntryField;

@@ -5,20 +5,18 @@
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "frame/scene_states.h"
 #include "frame/sound_effects.h"
+#include "rules/command_table.h"
 #include "rules/event_table.h"
 #include "save/slots.h"
 #include "screens/blackboard.h"
 #include "screens/button.h"
-#include "screens/command_table.h"
 #include "screens/main_screen.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
 
-int selectedCommand = 0;
 int freeCommandPage = 0;
 int pointCommandPage = 0;
 double freeTilePulse[10] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
@@ -26,7 +24,6 @@ double pointTilePulse[4] = {1.0, 1.0, 1.0, 1.0};
 double specialTilePulse[2] = {1.0, 1.0};
 double freePagePulse = 1.0;
 double pointPagePulse = 1.0;
-int pendingPointCost = 0;
 int hintState = 16;
 char costText[16];
 
@@ -284,18 +281,6 @@ void DrawText(int x, int y, const char* text, int colour) {
 }
 
 } // namespace
-
-int CommandPointCost(int command) {
-    if (command < 31 || command > 42)
-        return 0;
-    const int kind = PlayerKind();
-    if (kind < 0 || kind > 2) {
-        ShowMessageBox(1, "NP USE ERROR", ErrorCaption);
-        ShowMessageBox(1, "NP USE ERROR 2", ErrorCaption);
-        return 0;
-    }
-    return pointCommands[command - 31].cost[kind];
-}
 
 int FreeCommandLocked(int command) {
     return Locked(command, freeCommandLimits);

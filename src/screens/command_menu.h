@@ -2,8 +2,8 @@
 // tiles, the level locks and point costs, the labels and the hint line under the stage.
 #pragma once
 
-// 0 none, 1 to 42 a command, 70 to 72 the pointer over a visiting creature.
-extern int selectedCommand;
+#include "frame/play_state.h" // selectedCommand
+
 // The page shown of the free commands and of the point commands, 0 to 2.
 extern int freeCommandPage;
 extern int pointCommandPage;
@@ -14,8 +14,6 @@ extern double pointTilePulse[4];
 extern double specialTilePulse[2];
 extern double freePagePulse;
 extern double pointPagePulse;
-// Points the chosen command will cost once its scene ends.
-extern int pendingPointCost;
 
 // The cost of the last hovered point command, right-aligned in four characters, as the
 // hint line shows it.
@@ -24,9 +22,6 @@ extern char costText[16];
 // Which hint the side panel's hint line shows this frame; 16 is the description box.
 extern int hintState;
 
-// The points a command costs the current creature's kind; 0 for free commands. A point
-// command with an unknown kind reports "NP USE ERROR" twice and costs 0.
-int CommandPointCost(int command);
 // 1 while the current level does not yet allow a free command, or a point command.
 int FreeCommandLocked(int command);
 int PointCommandLocked(int command);

@@ -5,7 +5,6 @@
 #include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "frame/scene_states.h"
 #include "frame/sound_effects.h"
@@ -18,6 +17,9 @@
 #include "screens/views.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
+
+char optionsItemText[5][45];
+int optionsChoice;
 
 namespace {
 

@@ -3,6 +3,11 @@
 // windows over everything, the options menu and the question box.
 #pragma once
 
+// The options menu's five lines, Shift-JIS, which the options menu sets as it opens, and the
+// line clicked in it: 0 none, 1 to 5.
+extern char optionsItemText[5][45];
+extern int optionsChoice;
+
 void DrawCircleButtons();
 void DrawCircleCaptions();
 void DrawSidePanel();

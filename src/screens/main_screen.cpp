@@ -2,7 +2,6 @@
 
 #include "chara/sprite_sets.h"
 #include "frame/media.h"
-#include "frame/options_menu.h"
 #include "frame/platform/kit.h"
 #include "save/slots.h"
 #include "screens/blackboard.h"
@@ -10,6 +9,7 @@
 #include "screens/main_controls.h"
 #include "screens/status_panel.h"
 #include "script/layer_roles.h"
+#include "script/stage.h"
 #include "script/view_modes.h"
 
 namespace {

@@ -6,11 +6,9 @@
 #include "frame/platform/kit.h"
 #include "frame/scene_states.h"
 #include "frame/sound_effects.h"
+#include "rules/command_table.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
-#include "screens/command_table.h"
-
-int hoverTag, hoverLeft, hoverRight, hoverTop, hoverBottom;
 
 namespace {
 
@@ -23,29 +21,6 @@ bool IsPointCommand(int c) {
 }
 
 } // namespace
-
-int IsPointerOver(int left, int top, int right, int bottom, int tag) {
-    if (!IsGameWindowActive())
-        return 0;
-    const bool same = tag == hoverTag && left == hoverLeft && right == hoverRight &&
-                      top == hoverTop && bottom == hoverBottom;
-    const bool inside = left <= input.mouseX && input.mouseX < right && top <= input.mouseY &&
-                        input.mouseY < bottom;
-    if (inside) {
-        if (!same) {
-            PlaySoundEffect(HoverSound);
-            hoverTag = tag;
-            hoverLeft = left;
-            hoverRight = right;
-            hoverTop = top;
-            hoverBottom = bottom;
-        }
-        return 1;
-    }
-    if (same)
-        hoverTag = hoverLeft = hoverRight = hoverTop = hoverBottom = 0;
-    return 0;
-}
 
 int UpdatePointer(int previous) {
     const int c = selectedCommand;

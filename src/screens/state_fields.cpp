@@ -6,8 +6,6 @@
 namespace {
 
 const StateField rows[] = {
-    Field(150, "selectedCommand", selectedCommand),
-    Field(170, "pendingPointCost", pendingPointCost),
     Field(230, "freeCommandPage", freeCommandPage),
     Field(240, "pointCommandPage", pointCommandPage),
     Field(250, "hintState", hintState),

@@ -9,6 +9,7 @@
 #include "rules/follow_ups.h"
 #include "rules/parameter_table.h"
 #include "save/slots.h"
+#include "script/interpreter.h"
 #include "script/layer_roles.h"
 #include "script/stage.h"
 #include "script/view_modes.h"

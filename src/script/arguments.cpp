@@ -1,5 +1,5 @@
 // The three argument readers of the script commands.
-#include "script/interpreter.h"
+#include "script/interpreter_local.h"
 #include "script/script_file.h"
 
 namespace {

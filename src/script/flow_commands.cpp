@@ -9,8 +9,8 @@
 #include "frame/sound_effects.h"
 #include "save/slots.h"
 #include "script/command_table.h"
-#include "script/commands.h"
-#include "script/interpreter.h"
+#include "script/commands_local.h"
+#include "script/interpreter_local.h"
 #include "script/script_file.h"
 #include "script/stage.h"
 
@@ -57,7 +57,7 @@ int FindMarker(int position, const char* marker) {
     return at;
 }
 
-void LoopStart(int) {
+void CommandLoopStart(int) {
     InterpreterState& s = interpreter;
     if (s.loopTop == LoopDepth - 1) {
         EndSceneWithError("l_stack_over", commandPass.commandStart);
@@ -67,7 +67,7 @@ void LoopStart(int) {
     s.loopStart[s.loopTop] = s.scriptPosition;
 }
 
-void LoopEnd(int) {
+void CommandLoopEnd(int) {
     InterpreterState& s = interpreter;
     if (s.loopTop < 0) {
         ShowMessageBox(1, "l_stack_error", "error");
@@ -94,33 +94,33 @@ void LoopEnd(int) {
     s.loopTop--;
 }
 
-void RandomDraw(int) {
+void CommandRandomDraw(int) {
     interpreter.conditionFlag = RandomUpTo(99) < interpreter.argumentValue ? 1 : 0;
 }
 
-void TrueStart(int) {
+void CommandTrueStart(int) {
     if (interpreter.conditionFlag == 0)
         SkipTo(TrueEndMarker);
 }
 
-void FalseStart(int) {
+void CommandFalseStart(int) {
     if (interpreter.conditionFlag == 1)
         SkipTo(FalseEndMarker);
 }
 
-void Marker(int) {}
+void CommandMarker(int) {}
 
-void IfFemale(int) {
+void CommandIfFemale(int) {
     if (CurrentSex() != 1)
         SkipTo(NextCommandMarker);
 }
 
-void IfMale(int) {
+void CommandIfMale(int) {
     if (CurrentSex() != 0)
         SkipTo(NextCommandMarker);
 }
 
-void Question(int) {
+void CommandQuestion(int) {
     char question[sizeof stage.questionText];
     char left[sizeof stage.answerLeftText];
     char right[sizeof stage.answerRightText];
@@ -157,12 +157,12 @@ void Question(int) {
     PlaySoundEffect(QuestionSound);
 }
 
-void LeftAnswerStart(int) {
+void CommandLeftAnswerStart(int) {
     if (stage.answer != 1)
         SkipTo(LeftAnswerEndMarker);
 }
 
-void RightAnswerStart(int) {
+void CommandRightAnswerStart(int) {
     if (stage.answer != 2)
         SkipTo(RightAnswerEndMarker);
 }

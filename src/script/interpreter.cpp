@@ -1,4 +1,4 @@
-#include "script/interpreter.h"
+#include "script/interpreter_local.h"
 
 #include "frame/media.h"
 #include "frame/observer.h"
@@ -6,13 +6,14 @@
 #include "frame/sound_effects.h"
 #include "rules/follow_ups.h"
 #include "screens/views.h"
-#include "script/commands.h"
+#include "script/commands_local.h"
 #include "script/script_file.h"
 #include "script/stage.h"
 #include "script/view_modes.h"
 
 int sceneNumber = 0;
 int lastSceneNumber = 0;
+int idleDeadline = 0;
 InterpreterState interpreter;
 
 namespace {
@@ -86,6 +87,7 @@ void ReturnToRoomViewWhenIdle(int now) {
 void InitInterpreter() {
     sceneNumber = 0;
     lastSceneNumber = 0;
+    idleDeadline = 0;
     interpreter = InterpreterState{};
     for (int& start : interpreter.loopStart)
         start = -1;

@@ -6,7 +6,7 @@
 #include "frame/observer.h"
 #include "frame/platform/kit.h"
 #include "save/slots.h"
-#include "script/interpreter.h"
+#include "script/interpreter_local.h"
 #include "script/stage.h"
 
 const char* const SceneKindFolders[3] = {"pafu", "popuru", "nuiru"};

@@ -9,8 +9,8 @@
 #include "frame/platform/kit.h"
 #include "frame/sound_effects.h"
 #include "save/slots.h"
-#include "script/commands.h"
-#include "script/interpreter.h"
+#include "script/commands_local.h"
+#include "script/interpreter_local.h"
 #include "script/layer_roles.h"
 #include "script/script_file.h"
 #include "script/stage.h"
@@ -72,7 +72,7 @@ void LoadWhiteImage() {
 
 } // namespace
 
-void LoadLayer(int layer) {
+void CommandLoadLayer(int layer) {
     StageLayer& l = stage.layers[layer];
     const char* name = interpreter.workText;
     if (std::strlen(name) >= sizeof l.imageName) {
@@ -87,171 +87,171 @@ void LoadLayer(int layer) {
     std::strcpy(l.imageName, name);
 }
 
-void LayerX(int layer) {
+void CommandLayerX(int layer) {
     stage.layers[layer].x = interpreter.argumentValue;
 }
 
-void AllLayersX(int) {
+void CommandAllLayersX(int) {
     for (StageLayer& l : stage.layers)
         l.x = interpreter.argumentValue;
 }
 
-void LayerY(int layer) {
+void CommandLayerY(int layer) {
     stage.layers[layer].y = interpreter.argumentValue;
 }
 
-void AllLayersY(int) {
+void CommandAllLayersY(int) {
     for (StageLayer& l : stage.layers)
         l.y = interpreter.argumentValue;
 }
 
-void LayerVelocityX(int layer) {
+void CommandLayerVelocityX(int layer) {
     stage.layers[layer].velocityX = interpreter.argumentValue;
 }
 
-void AllLayersVelocityX(int) {
+void CommandAllLayersVelocityX(int) {
     for (StageLayer& l : stage.layers)
         l.velocityX = interpreter.argumentValue;
 }
 
-void LayerVelocityY(int layer) {
+void CommandLayerVelocityY(int layer) {
     stage.layers[layer].velocityY = interpreter.argumentValue;
 }
 
-void AllLayersVelocityY(int) {
+void CommandAllLayersVelocityY(int) {
     for (StageLayer& l : stage.layers)
         l.velocityY = interpreter.argumentValue;
 }
 
-void LayerScale(int layer) {
+void CommandLayerScale(int layer) {
     stage.layers[layer].scale = interpreter.argumentDecimal;
 }
 
-void AllLayersScale(int) {
+void CommandAllLayersScale(int) {
     for (StageLayer& l : stage.layers)
         l.scale = interpreter.argumentDecimal;
 }
 
-void LayerAngle(int layer) {
+void CommandLayerAngle(int layer) {
     stage.layers[layer].angle = interpreter.argumentDecimal * DegreeFactor;
 }
 
-void AllLayersAngle(int) {
+void CommandAllLayersAngle(int) {
     for (StageLayer& l : stage.layers)
         l.angle = interpreter.argumentDecimal * DegreeFactor;
 }
 
-void LayerTurn(int layer) {
+void CommandLayerTurn(int layer) {
     Toggle(&stage.layers[layer].flipped);
 }
 
-void AllLayersTurn(int) {
+void CommandAllLayersTurn(int) {
     for (StageLayer& l : stage.layers)
         Toggle(&l.flipped);
 }
 
-void LayersDefault(int) {
+void CommandLayersDefault(int) {
     stage.viewMode == RoomView ? ResetRoomLayout() : ResetCommandLayout();
 }
 
-void FadeLayerOut(int layer) {
+void CommandFadeLayerOut(int layer) {
     stage.layers[layer].fadeDirection = -1;
 }
 
-void FadeLayerIn(int layer) {
+void CommandFadeLayerIn(int layer) {
     stage.layers[layer].fadeDirection = 1;
 }
 
-void FadeLayerStop(int layer) {
+void CommandFadeLayerStop(int layer) {
     stage.layers[layer].fadeDirection = 0;
 }
 
-void HostForGuestScene(int) {
+void CommandHostForGuestScene(int) {
     ResetHostForGuestScene();
 }
 
-void GuestFigure(int) {
+void CommandGuestFigure(int) {
     ResetGuestFigure();
 }
 
-void GuestScene(int) {
+void CommandGuestScene(int) {
     ResetGuestScene();
 }
 
-void BackgroundX(int) {
+void CommandBackgroundX(int) {
     stage.bgX = interpreter.argumentValue;
 }
 
-void BackgroundY(int) {
+void CommandBackgroundY(int) {
     stage.bgY = interpreter.argumentValue;
 }
 
-void BackgroundVelocityX(int) {
+void CommandBackgroundVelocityX(int) {
     stage.bgVelocityX = interpreter.argumentValue;
 }
 
-void BackgroundVelocityY(int) {
+void CommandBackgroundVelocityY(int) {
     stage.bgVelocityY = interpreter.argumentValue;
 }
 
-void BackgroundScale(int) {
+void CommandBackgroundScale(int) {
     stage.bgScale = interpreter.argumentDecimal;
 }
 
 // The background angle is taken in radians as written, unlike the layer angles.
-void BackgroundAngle(int) {
+void CommandBackgroundAngle(int) {
     stage.bgAngle = interpreter.argumentDecimal;
 }
 
-void BackgroundTurn(int) {
+void CommandBackgroundTurn(int) {
     Toggle(&stage.bgFlipped);
 }
 
-void LoadBackground(int) {
+void CommandLoadBackground(int) {
     char path[1000];
     if (FormatPath(path, "PAMU\\bg\\%s", interpreter.workText))
         ReplaceImage(&stage.bgImage, path);
 }
 
-void BackgroundDefault(int) {
+void CommandBackgroundDefault(int) {
     ResetBackground();
 }
 
-void LoadBalloon(int) {
+void CommandLoadBalloon(int) {
     char path[1000];
     if (FormatPath(path, "PAMU\\ba\\%s", interpreter.workText))
         ReplaceImage(&stage.balloonImage, path);
 }
 
-void HostBalloon(int) {
+void CommandHostBalloon(int) {
     stage.hostBalloonShown = -stage.hostBalloonShown;
     if (stage.hostBalloonShown == 1)
         PlaySoundEffect(PopUpSound);
 }
 
-void GuestBalloon(int) {
+void CommandGuestBalloon(int) {
     stage.guestBalloonShown = -stage.guestBalloonShown;
     if (stage.guestBalloonShown == 1)
         PlaySoundEffect(PopUpSound);
 }
 
-void ToggleBackground(int) {
+void CommandToggleBackground(int) {
     Toggle(&stage.backgroundShown);
 }
 
-void ToggleLayers(int) {
+void CommandToggleLayers(int) {
     Toggle(&stage.layersShown);
 }
 
-void ToggleControls(int) {
+void CommandToggleControls(int) {
     Toggle(&stage.controlsShown);
 }
 
-void ToggleSidePanel(int) {
+void CommandToggleSidePanel(int) {
     Toggle(&stage.sidePanelShown);
 }
 
-void BlackOut(int) {
+void CommandBlackOut(int) {
     if (stage.brightness != 0) {
         stage.blackFadeOn = 1;
         StayOnCommand();
@@ -261,7 +261,7 @@ void BlackOut(int) {
     stage.brightness = std::max(0, stage.brightness - ScreenFadeStep());
 }
 
-void BlackIn(int) {
+void CommandBlackIn(int) {
     if (stage.brightness != 255) {
         stage.blackFadeOn = 1;
         StayOnCommand();
@@ -271,7 +271,7 @@ void BlackIn(int) {
     stage.brightness = std::min(255, stage.brightness + ScreenFadeStep());
 }
 
-void WhiteOut(int) {
+void CommandWhiteOut(int) {
     if (stage.whiteLevel != 255) {
         stage.whiteFadeOn = 1;
         LoadWhiteImage();
@@ -280,7 +280,7 @@ void WhiteOut(int) {
     stage.whiteLevel = std::min(255, stage.whiteLevel + ScreenFadeStep());
 }
 
-void WhiteIn(int) {
+void CommandWhiteIn(int) {
     if (stage.whiteLevel != 0) {
         stage.whiteFadeOn = 1;
         LoadWhiteImage();
@@ -293,7 +293,7 @@ void WhiteIn(int) {
 }
 
 // A speed of 0 or below would divide by zero: the command is reported and ignored.
-void FadeSpeed(int) {
+void CommandFadeSpeed(int) {
     if (interpreter.argumentValue <= 0) {
         ReportScriptError("fade_speed_error", commandPass.commandStart);
         return;
@@ -301,7 +301,7 @@ void FadeSpeed(int) {
     stage.fadeSpeed = interpreter.argumentValue;
 }
 
-void ChangeMusic(int) {
+void CommandChangeMusic(int) {
     char path[1000];
     if (!FormatPath(path, "PAMU\\bgm\\%s", interpreter.workText))
         return;
@@ -310,36 +310,36 @@ void ChangeMusic(int) {
     PlayLoopingMusic(path);
 }
 
-void PlayEffect(int) {
+void CommandPlayEffect(int) {
     const int sound = EffectHandle();
     StopIfPlaying(sound);
     PlaySound(sound, 1, 1);
 }
 
-void LoopEffect(int) {
+void CommandLoopEffect(int) {
     const int sound = EffectHandle();
     StopIfPlaying(sound);
     PlaySound(sound, 3, 1);
 }
 
-void StopEffect(int) {
+void CommandStopEffect(int) {
     StopIfPlaying(EffectHandle());
 }
 
-void MotionStop(int) {
+void CommandMotionStop(int) {
     stage.motionStopLevel = interpreter.argumentValue;
 }
 
-void ExtraGuestMotion(int) {
+void CommandExtraGuestMotion(int) {
     stage.extraGuestMotion = interpreter.argumentValue;
 }
 
-void SpeakingGuest(int) {
+void CommandSpeakingGuest(int) {
     stage.speakingGuest = interpreter.argumentValue;
 }
 
 // Guests are numbered 1 to 3 (0: none); another number is reported and ignored.
-void GuestComes(int) {
+void CommandGuestComes(int) {
     const int guest = interpreter.argumentValue;
     if (guest < 0 || guest > 3) {
         ReportScriptError("guest_error", commandPass.commandStart);
@@ -356,7 +356,7 @@ void GuestComes(int) {
     stage.motionStopLevel = 1;
 }
 
-void SaveGuestPicture(int) {
+void CommandSaveGuestPicture(int) {
     const int anchor = GuestAnchorLayer(stage.guestId);
     if (anchor < 0)
         return;
@@ -366,7 +366,7 @@ void SaveGuestPicture(int) {
     stage.savedGuestImageName[length] = 0;
 }
 
-void GuestPictureBack(int) {
+void CommandGuestPictureBack(int) {
     stage.speakingGuest = stage.guestId;
     stage.extraGuestMotion = 0;
     extraGuestCountdown = 0;
@@ -376,28 +376,28 @@ void GuestPictureBack(int) {
         ReplaceImage(&stage.layers[anchor].image, path);
 }
 
-void GuestMotionStop(int) {
+void CommandGuestMotionStop(int) {
     stage.guestMotionStopLevel = interpreter.argumentValue;
 }
 
-void GuestSits(int) {
+void CommandGuestSits(int) {
     stage.guestSeated = interpreter.argumentValue;
 }
 
-void GuestLeaves(int) {
+void CommandGuestLeaves(int) {
     stage.guestLeaving = 1;
 }
 
 // The host's idle-motion timers and offsets, as ResetIdleMotion sets them, but with its
 // idle motions left as they are.
-void HostIdleReset(int) {
+void CommandHostIdleReset(int) {
     hostMotionCountdown = 0;
     motionDeltaX = 0;
     motionDeltaY = 0;
     hostWinged = CurrentKind() == 0 ? 1 : 0;
 }
 
-void GuestIdleReset(int) {
+void CommandGuestIdleReset(int) {
     guestMotionCountdown = 0;
     guestBobOffset = 0;
 }

@@ -1,12 +1,31 @@
 #include "frame/state_fields.h"
 
 #include "script/interpreter.h"
+#include "script/interpreter_local.h"
 #include "script/stage.h"
 
 namespace {
 
 const StageState& s = stage;
 const StageLayer& layer = stage.layers[0];
+
+const StateField motionMembers[] = {
+    Field(0, "hostMotionCountdown", hostMotionCountdown),
+    Field(0, "hostFlapOn", hostFlapOn),
+    Field(0, "hostVerticalOn", hostVerticalOn),
+    Field(0, "hostWalkOn", hostWalkOn),
+    Field(0, "hostWinged", hostWinged),
+    Field(0, "walkStep", walkStep),
+    Field(0, "hopCount", hopCount),
+    Field(0, "motionDeltaX", motionDeltaX),
+    Field(0, "motionDeltaY", motionDeltaY),
+    Field(0, "guestMotionCountdown", guestMotionCountdown),
+    Field(0, "guestBobOn", guestBobOn),
+    Field(0, "guestFlapOn", guestFlapOn),
+    Field(0, "guestBobOffset", guestBobOffset),
+    Field(0, "extraGuestCountdown", extraGuestCountdown),
+    Field(0, "extraGuestBobOffset", extraGuestBobOffset),
+};
 
 const StateField layerMembers[] = {
     Field(0, "x", layer.x),
@@ -47,6 +66,7 @@ const StateField rows[] = {
     Field(120, "questionText", s.questionText),
     Field(130, "answerLeftText", s.answerLeftText),
     Field(140, "answerRightText", s.answerRightText),
+    Field(190, "idleDeadline", idleDeadline),
     Field(270, "brightness", s.brightness),
     Field(280, "blackFadeOn", s.blackFadeOn),
     Field(290, "whiteLevel", s.whiteLevel),
@@ -77,8 +97,11 @@ const StateField rows[] = {
     Field(540, "guestSeated", s.guestSeated),
     Field(550, "guestLeaving", s.guestLeaving),
     Field(560, "extraGuestMotion", s.extraGuestMotion),
+    ObjectField(570, "motion", motionMembers),
     ListField(s.layers, ObjectField(580, "layers", layerMembers)),
     ObjectField(590, "bg", backgroundMembers),
+    Field(630, "optionsOpen", optionsOpen),
+    Field(680, "boardOut", boardOut),
 };
 
 } // namespace

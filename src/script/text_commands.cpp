@@ -3,8 +3,8 @@
 #include "frame/frame_state.h"
 #include "frame/scene_states.h"
 #include "rules/parameter_table.h"
-#include "script/commands.h"
-#include "script/interpreter.h"
+#include "script/commands_local.h"
+#include "script/interpreter_local.h"
 #include "script/stage.h"
 #include "script/view_modes.h"
 
@@ -26,16 +26,16 @@ void NextRow(int* row, int* column) {
 
 } // namespace
 
-void NewLine(int) {
+void CommandNewLine(int) {
     NextRow(&stage.descriptionRow, &stage.descriptionColumn);
 }
 
-void NewPage(int) {
+void CommandNewPage(int) {
     commandPass.clearDescription = 1;
     DefaultTextStyle();
 }
 
-void ClickWait(int) {
+void CommandClickWait(int) {
     if (input.leftClick == 0) {
         interpreter.scriptPosition = commandPass.commandStart;
         stage.clickWaitShown = 1;
@@ -44,7 +44,7 @@ void ClickWait(int) {
     }
 }
 
-void EndOfScene(int) {
+void CommandEndOfScene(int) {
     commandPass.clearBalloon = 1;
     commandPass.clearDescription = 1;
     EndScene();
@@ -53,17 +53,17 @@ void EndOfScene(int) {
         ApplyParameterRow();
 }
 
-void Wait(int) {
+void CommandWait(int) {
     interpreter.waitFrames = interpreter.argumentValue;
 }
 
-void Chain(int) {
+void CommandChain(int) {
     sceneNumber = interpreter.argumentValue;
     lastSceneNumber = interpreter.argumentValue;
     interpreter.scriptLength = 0;
 }
 
-void TextColour(int) {
+void CommandTextColour(int) {
     int colour[3];
     for (int& component : colour) {
         if (!ReadIntArgument())
@@ -75,26 +75,26 @@ void TextColour(int) {
     stage.textBlue = colour[2];
 }
 
-void TextSize(int) {
+void CommandTextSize(int) {
     stage.textFontIndex = interpreter.argumentValue;
 }
 
-void TextDefault(int) {
+void CommandTextDefault(int) {
     DefaultTextStyle();
 }
 
-void TextToBalloon(int) {
+void CommandTextToBalloon(int) {
     stage.textToBalloon = 1;
 }
 
-void TextToDescription(int) {
+void CommandTextToDescription(int) {
     stage.textToBalloon = 0;
 }
 
-void BalloonNewLine(int) {
+void CommandBalloonNewLine(int) {
     NextRow(&stage.balloonRow, &stage.balloonColumn);
 }
 
-void BalloonNewPage(int) {
+void CommandBalloonNewPage(int) {
     commandPass.clearBalloon = 1;
 }

@@ -4,10 +4,8 @@
 #include "chara/body_hit_test.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "rules/event_table.h"
-#include "rules/parameter_table.h"
+#include "frame/play_state.h"
 #include "save/slots.h"
-#include "screens/command_menu.h"
 #include "script/stage.h"
 #include "support/kit_fixture.h"
 
@@ -25,12 +23,8 @@ class BodyHitTest : public KitTest {
     }
     void TearDown() override {
         currentSlot = -1;
-        selectedCommand = 0;
-        commandId = -1;
-        input = InputState{};
-        statChangeTimer = 0;
-        for (int& mark : statChangeMarks)
-            mark = 0;
+        InitPlayState();
+        InitInput();
         KitTest::TearDown();
     }
     static void Play(int kind, int points = 0) {

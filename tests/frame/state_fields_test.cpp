@@ -10,8 +10,7 @@
 namespace {
 
 const StateTable* const tables[] = {
-    &frameStateFields, &saveStateFields,  &scriptStateFields,
-    &charaStateFields, &rulesStateFields, &screensStateFields,
+    &frameStateFields, &saveStateFields, &scriptStateFields, &rulesStateFields, &screensStateFields,
 };
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "rules/follow_ups.h"
 #include "rules/parameter_table.h"
 #include "save/slots.h"
-#include "screens/command_menu.h"
 #include "script/interpreter.h"
 #include "support/kit_fixture.h"
 
@@ -22,11 +21,10 @@ class ApplyRowTest : public KitTest {
     void Reset() {
         WriteFile("save/.keep", {});
         std::memset(ParameterTable, 0, sizeof ParameterTable);
-        InitParameterTable();
+        InitPlayState();
         InitFollowUps();
         InitInterpreter();
-        frameState = FrameState{};
-        pendingPointCost = 0;
+        InitFrameState();
         currentSlot = 0;
         slotRecords[0] = CharacterRecord{1, 100, 100, 0, 0, 0, 5000, 0, 0, 0};
     }

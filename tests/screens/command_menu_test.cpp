@@ -6,6 +6,7 @@
 #include "frame/observer.h"
 #include "frame/platform/kit.h"
 #include "play_harness.h"
+#include "rules/command_table.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
 #include "script/interpreter.h"

@@ -12,6 +12,7 @@
 #include "save/settings.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
+#include "screens/main_controls.h"
 #include "script/stage.h"
 #include "support/game_folder.h"
 

@@ -13,6 +13,7 @@
 #include "rules/parameter_table.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
+#include "screens/main_controls.h"
 #include "screens/views.h"
 #include "script/stage.h"
 #include "support/game_folder.h"

@@ -3,7 +3,7 @@
 #include "frame/frame_state.h"
 #include "frame/main_loop.h"
 #include "frame/observer.h"
-#include "script/interpreter.h"
+#include "script/interpreter_local.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "chara/idle_motion.h"
 #include "save/slots.h"
-#include "script/commands.h"
+#include "script/commands_local.h"
 #include "script/scene_fixture.h"
 
 namespace {
@@ -242,14 +242,14 @@ TEST(IdleResetCommands, ZeroTheCountersButLeaveTheMotionsOn) {
     hostWinged = 0;
     guestMotionCountdown = 9;
     guestBobOffset = 3;
-    HostIdleReset(-1);
+    CommandHostIdleReset(-1);
     EXPECT_EQ(hostMotionCountdown, 0);
     EXPECT_EQ(motionDeltaX, 0);
     EXPECT_EQ(motionDeltaY, 0);
     EXPECT_EQ(hostFlapOn, 0);
     EXPECT_EQ(hostWinged, 1) << "kind 0 is the winged one";
     EXPECT_EQ(guestMotionCountdown, 9);
-    GuestIdleReset(-1);
+    CommandGuestIdleReset(-1);
     EXPECT_EQ(guestMotionCountdown, 0);
     EXPECT_EQ(guestBobOffset, 0);
 }

@@ -26,6 +26,7 @@ void CreaturePicture(Findings& f, const char* name) {
 } // namespace
 
 void CheckProgramMedia(Findings& f) {
+    Named(f, StartBackgroundPicture, "the interface picture");
     for (int i = 0; i < InterfacePictureCount; i++)
         Named(f, interfacePictures[i].path, "the interface picture");
     for (int n = 0; n < SoundEffectCount; n++) {

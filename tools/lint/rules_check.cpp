@@ -6,11 +6,11 @@
 
 #include "chara/body_hit_test.h"
 #include "media_check.h"
+#include "rules/command_table.h"
 #include "rules/event_table.h"
 #include "rules/guest_visit.h"
 #include "rules/parameter_table.h"
 #include "save/slots.h"
-#include "screens/command_table.h"
 
 namespace {
 

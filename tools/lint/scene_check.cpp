@@ -9,7 +9,7 @@
 #include "save/slots.h"
 #include "scene_ways.h"
 #include "script/command_table.h"
-#include "script/interpreter.h"
+#include "script/interpreter_local.h"
 #include "script/script_file.h"
 #include "script/stage.h"
 

@@ -13,8 +13,7 @@
 namespace {
 
 const StateTable* const moduleTables[] = {
-    &frameStateFields, &saveStateFields,  &scriptStateFields,
-    &charaStateFields, &rulesStateFields, &screensStateFields,
+    &frameStateFields, &saveStateFields, &scriptStateFields, &rulesStateFields, &screensStateFields,
 };
 
 template <typename T> const T& At(const StateField& field, std::ptrdiff_t offset) {

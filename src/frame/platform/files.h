@@ -4,24 +4,11 @@
 #include <string>
 #include <vector>
 
-// The archive settings; the lookup of packed archives reads them. An empty extension means
-// none ("ARC" is tried), an empty key string none; only the key's first 12 bytes count.
-struct ArchiveSettings {
-    char extension[64];
-    char key[13];
-    int lookup;
-};
-extern ArchiveSettings archiveSettings;
-
 // The file on disk that a game path names: '\' and '/' both separate folders (a '\' that
 // is the second byte of a Shift-JIS character does not), and a name whose case differs
 // from the disk is still found (exact match first, then a case-blind match per folder,
 // for names stored in Shift-JIS or in UTF-8). Empty when nothing matches.
 std::string ResolvePlainPath(const char* path);
-
-// The name of the entry of folder dir ("" for the working folder) named name, in Shift-JIS
-// or UTF-8, in any letter case; empty when there is none.
-std::string FindFolderEntry(const std::string& dir, const std::string& name);
 
 // The whole content of a file on disk, by its real path; false when it cannot be read.
 bool ReadDiskFile(const std::string& path, std::vector<unsigned char>* out);

@@ -1,4 +1,8 @@
-#include "screens/command_table.h"
+#include "rules/command_table.h"
+
+#include "frame/error_texts.h"
+#include "frame/platform/kit.h"
+#include "save/slots.h"
 
 // Labels are Shift-JIS; each row ends with its command number and the labels in plain text.
 const FreeCommand freeCommands[30] = {
@@ -133,3 +137,24 @@ const PointCommand pointCommands[12] = {
      {320, 300,
       360}}, // 42 もけーれ /  もけーれ | ふにゃもの日 / ふにゃも日 | いい湯だな / いい湯だな
 };
+
+namespace {
+
+// The kind as the record holds it, which may be unknown; kind 0 while no slot is chosen.
+int PlayerKind() {
+    return currentSlot >= 0 && currentSlot < SlotCount ? slotRecords[currentSlot].kind : 0;
+}
+
+} // namespace
+
+int CommandPointCost(int command) {
+    if (command < 31 || command > 42)
+        return 0;
+    const int kind = PlayerKind();
+    if (kind < 0 || kind > 2) {
+        ShowMessageBox(1, "NP USE ERROR", ErrorCaption);
+        ShowMessageBox(1, "NP USE ERROR 2", ErrorCaption);
+        return 0;
+    }
+    return pointCommands[command - 31].cost[kind];
+}

@@ -18,3 +18,7 @@ struct PointCommand {
 // Commands 1 to 30 and 31 to 42, by command number minus 1 and minus 31.
 extern const FreeCommand freeCommands[30];
 extern const PointCommand pointCommands[12];
+
+// The points a command costs the current creature's kind; 0 for free commands. A point
+// command with an unknown kind reports "NP USE ERROR" twice and costs 0.
+int CommandPointCost(int command);
