@@ -16,6 +16,7 @@
 
 #include "archive/archive.h"
 #include "frame/platform/backend.h"
+#include "frame/platform/game_path.h"
 #include "frame/platform/handles.h"
 #include "frame/platform/sjis.h"
 
@@ -32,22 +33,6 @@ HandleTable<DataFile, 512> dataFiles;
 bool Exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
-}
-
-// Letters folded to upper case, leaving the second byte of a Shift-JIS character alone
-// when the name is Shift-JIS.
-std::string FoldCase(const std::string& name, bool shiftJis) {
-    std::string out = name;
-    for (size_t i = 0; i < out.size(); i++) {
-        const unsigned char c = static_cast<unsigned char>(out[i]);
-        if (shiftJis && IsCp932LeadByte(c)) {
-            i++;
-            continue;
-        }
-        if (c >= 'a' && c <= 'z')
-            out[i] = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
 }
 
 } // namespace
@@ -116,8 +101,8 @@ const FolderListing* ListFolder(const std::string& dir) {
     for (size_t i = 0; dirent* e = readdir(d); i++) {
         const std::string entry = e->d_name;
         l.names.insert(entry);
-        l.bySjisFold.emplace(FoldCase(entry, true), std::make_pair(i, entry));
-        l.byUtf8Fold.emplace(FoldCase(entry, false), std::make_pair(i, entry));
+        l.bySjisFold.emplace(UpperCaseName(entry, true), std::make_pair(i, entry));
+        l.byUtf8Fold.emplace(UpperCaseName(entry, false), std::make_pair(i, entry));
     }
     closedir(d);
     return &l;
@@ -137,8 +122,8 @@ std::string FindFolderEntry(const std::string& dir, const std::string& name) {
         return name;
     if (listing->names.count(utf8))
         return utf8;
-    const auto sjis = listing->bySjisFold.find(FoldCase(name, true));
-    const auto asUtf8 = listing->byUtf8Fold.find(FoldCase(utf8, false));
+    const auto sjis = listing->bySjisFold.find(UpperCaseName(name, true));
+    const auto asUtf8 = listing->byUtf8Fold.find(UpperCaseName(utf8, false));
     const bool inSjis = sjis != listing->bySjisFold.end();
     const bool inUtf8 = asUtf8 != listing->byUtf8Fold.end();
     if (inSjis && (!inUtf8 || sjis->second.first < asUtf8->second.first))
@@ -147,29 +132,17 @@ std::string FindFolderEntry(const std::string& dir, const std::string& name) {
 }
 
 std::string ResolvePlainPath(const char* path) {
-    std::string resolved;
-    std::string component;
-    const size_t length = std::strlen(path);
-    for (size_t i = 0; i <= length; i++) {
-        const unsigned char c = i < length ? static_cast<unsigned char>(path[i]) : 0;
-        if (c != 0 && c != '\\' && c != '/') {
-            component += static_cast<char>(c);
-            if (IsCp932LeadByte(c) && i + 1 < length)
-                component += path[++i];
+    // Only '/' leads to the root; a leading '\' and doubled separators are passed over.
+    std::string resolved = path[0] == '/' ? "/" : "";
+    for (const std::string& component : SplitGamePath(path)) {
+        if (component.empty())
             continue;
-        }
-        if (component.empty()) {
-            if (i == 0 && c == '/')
-                resolved = "/";
-            continue;
-        }
-        std::string name = component == "." || component == ".."
-                               ? component
-                               : FindFolderEntry(resolved, component);
+        const std::string name = component == "." || component == ".."
+                                     ? component
+                                     : FindFolderEntry(resolved, component);
         if (name.empty())
             return std::string();
         resolved += (resolved.empty() || resolved == "/" ? "" : "/") + name;
-        component.clear();
     }
     return Exists(resolved) ? resolved : std::string();
 }
