@@ -156,6 +156,8 @@ TEST_F(IdleTest, AnIdleSceneComes20To40SecondsAfterTheLastByChanceAndHour) {
             config.seed = seed;
             config.start = {2026, 1, 15, h.hour, 30, 0};
             config.frameLimit = 5200;
+            // Only the scenes' timing is looked at, not the pixels.
+            config.drawEvery = config.frameLimit;
             UseHeadlessKit(config);
             const PlayStart start = {0, -1, 1};
             RunGame(&start);
@@ -180,6 +182,7 @@ TEST_F(IdleTest, TheBlackboardHoldsTheTimer) {
     const int boardAway = 4000;
     HeadlessConfig config;
     config.frameLimit = 6000;
+    config.drawEvery = config.frameLimit;
     config.onPresent = [](int frame, const uint32_t*) {
         if (frame == 10)
             boardOut = 1;

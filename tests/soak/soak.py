@@ -171,7 +171,12 @@ def main():
         failures.append("the game ended before the last frame")
     if counts.get("scene", 0) < args.frames // 20000:
         failures.append("too few scenes ran: the player did not play")
-    # Growth allowed after the caches are full: what the allocator's pages may drift.
+    # Growth allowed after the caches are full. Tunes (about 1 MB each) and large pictures
+    # are read whole and freed again. glibc serves the first such buffers with mmap and gives
+    # them back, but each free raises its mmap threshold, so later ones come from the heap,
+    # whose freed middle stays resident: a one-time step of 1 to 2 MB at a moment that
+    # depends on the order of allocations (with MALLOC_MMAP_THRESHOLD_=131072 there is no
+    # step, only the buffers' own ups and downs). It is reused from then on, never grows.
     if max(r[1] for r in late) > max(r[1] for r in early) + 2048:
         failures.append("resident memory kept growing")
     half = rows[len(rows) // 2]

@@ -100,7 +100,10 @@ def run(replay, scratch, kind, scene, shots):
             "command" if view == "command" else "room", "--frames",
             str(frames_for(os.path.join(kemu, f"ev_{scene}.txt"))), "--input", inputs,
             "--trace", trace]
-    if shots:
+    if not shots:
+        # Only the scene's flow is checked: the frames are drawn but no pixel is written.
+        args += ["--draw-every", str(MOST_FRAMES + 1)]
+    else:
         os.makedirs(os.path.join(scratch, "shots"), exist_ok=True)
         for frame in (60, 150, 300):
             args += ["--shot", f"{frame}:{os.path.join(scratch, 'shots', f'k{kind}_{scene}_{frame}.png')}"]
