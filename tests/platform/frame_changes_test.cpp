@@ -52,6 +52,10 @@ TEST(FrameChangesTest, RegionsScaleIntoBlocksClippedToTheTarget) {
         // A picture larger than its target, cropped on every side.
         {1, 600, 400, -20, -40, {0, 0, 640, 480}},
         {2, 700, 500, -300, -250, {100, 100, 400, 300}},
+        // Twice the size from an odd origin: blocks cut in half at both ends of a row.
+        {2, 1283, 963, 1, 1, {0, 0, 640, 480}},
+        {2, 500, 501, -301, -251, {99, 101, 401, 299}},
+        {2, 18, 90, 3, 0, {7, 3, 8, 9}},
     };
     for (const Case& c : cases) {
         const uint32_t untouched = 0xFF000000;

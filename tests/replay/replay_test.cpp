@@ -53,7 +53,7 @@ TEST_F(ReplayTest, SameOptionsGiveIdenticalRuns) {
 }
 
 TEST_F(ReplayTest, MalformedInputNamesItsLine) {
-    WriteTextFile("in.txt", "1 move 3 4\n\n2 press middle\n");
+    WriteTextFile("in.txt", "1 move 3 4\n\n2 press back\n");
     EXPECT_EQ(RunReplay("--dir game --input in.txt"), 2);
     EXPECT_NE(ReadFileText("replay.err").find("line 3"), std::string::npos)
         << ReadFileText("replay.err");

@@ -22,6 +22,8 @@ bool ParseButton(const std::string& word, int* button) {
         *button = 1;
     else if (word == "right")
         *button = 2;
+    else if (word == "middle")
+        *button = 4;
     else
         return false;
     return true;
@@ -118,7 +120,7 @@ bool ParseInputScript(const std::string& text, std::vector<HeadlessInput>* event
 
 std::string FormatInputEvent(const HeadlessInput& e) {
     const std::string frame = std::to_string(e.frame) + " ";
-    const std::string button = e.value == 2 ? "right" : "left";
+    const std::string button = e.value == 2 ? "right" : e.value == 4 ? "middle" : "left";
     switch (e.type) {
     case HeadlessInputType::Move:
         return frame + "move " + std::to_string(e.x) + " " + std::to_string(e.y);

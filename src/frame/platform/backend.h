@@ -1,7 +1,7 @@
 // Inside the kit: what differs between the window and the headless twin. Everything the
 // game can observe (clicks, drawing, timing rules, text editing) is computed by the shared
-// kit code from the raw state a backend reports; a backend only turns its events into that
-// raw state, shows finished frames, keeps time and makes sound.
+// kit code from the raw events a backend writes into the input journal; a backend only
+// turns its events into those, shows finished frames, keeps time and makes sound.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,8 @@ constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 constexpr int KeyCount = 256;
 
-// Raw input as the backend last saw it; written only by a backend's pump.
+// Raw input as the game's next poll sees it: written by the input journal, except quit,
+// which the backend sets.
 struct RawInput {
     int mouseX;
     int mouseY;
@@ -34,7 +35,7 @@ struct PlatformBackend {
     void (*close)();
     // Shows a finished 640x480 frame of 0x00RRGGBB pixels.
     void (*present)(const uint32_t* pixels);
-    // Turns pending events into rawInput and text-entry edits.
+    // Writes pending events into the input journal (input_journal.h).
     void (*pump)();
     // Milliseconds of a monotonic clock; sleep advances it by at least ms.
     uint32_t (*nowMs)();
@@ -89,7 +90,7 @@ void SeedRandom(uint64_t seed);
 // The calendar date and time a number of seconds after start (no time zone involved).
 DateTime DateTimeAfter(const DateTime& start, long long seconds);
 
-// Text entry, fed by the backends' keyboard events.
+// Text entry, fed by the input journal.
 enum TextEditKey {
     EditEnter,
     EditEscape,

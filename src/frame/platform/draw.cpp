@@ -8,6 +8,7 @@
 
 #include "frame/platform/backend.h"
 #include "frame/platform/images.h"
+#include "frame/platform/input_journal.h"
 #include "frame/platform/span_kernels.h"
 
 namespace {
@@ -281,8 +282,10 @@ int ClearFrame() {
 
 int PresentFrame() {
     frameOpen = 0;
-    if (backend)
+    if (backend) {
         backend->present(frame);
+        InputFramePresented();
+    }
     return 0;
 }
 

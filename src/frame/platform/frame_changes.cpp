@@ -40,6 +40,28 @@ int TakeFrameChanges(const uint32_t* frame, uint32_t* shown, FrameRegion* region
     return count;
 }
 
+namespace {
+
+// Target columns x0..x1-1 of one row at twice the size: the window's most common step, so it
+// gets a loop of whole pixel pairs that the compiler turns into wide stores.
+void DoubleRow(const uint32_t* source, uint32_t* row, int x0, int x1, int originX) {
+    int tx = x0;
+    const uint32_t* from = source + (tx - originX) / 2;
+    if ((tx - originX) % 2 != 0 && tx < x1)
+        row[tx++] = *from++;
+    const int pairs = (x1 - tx) / 2;
+    uint32_t* to = row + tx;
+    for (int i = 0; i < pairs; i++) {
+        const uint64_t pixel = from[i];
+        const uint64_t pair = pixel | pixel << 32;
+        std::memcpy(to + 2 * i, &pair, sizeof pair);
+    }
+    if (tx + 2 * pairs < x1)
+        to[2 * pairs] = from[pairs];
+}
+
+} // namespace
+
 FrameRegion ScaleRegion(const uint32_t* frame, const FrameRegion& region, int scale,
                         const ScaleTarget& target) {
     const int x0 = std::max(target.originX + region.left * scale, 0);
@@ -59,10 +81,14 @@ FrameRegion ScaleRegion(const uint32_t* frame, const FrameRegion& region, int sc
             continue;
         }
         const uint32_t* source = frame + sy * ScreenWidth;
+        lastSourceRow = sy;
+        lastRow = row;
         if (scale == 1) {
             std::memcpy(row + x0, source + (x0 - target.originX), (x1 - x0) * sizeof *row);
-            lastSourceRow = sy;
-            lastRow = row;
+            continue;
+        }
+        if (scale == 2) {
+            DoubleRow(source, row, x0, x1, target.originX);
             continue;
         }
         int tx = x0;
@@ -76,8 +102,6 @@ FrameRegion ScaleRegion(const uint32_t* frame, const FrameRegion& region, int sc
             sx++;
             left = scale;
         }
-        lastSourceRow = sy;
-        lastRow = row;
     }
     return FrameRegion{x0, y0, x1, y1};
 }

@@ -26,7 +26,8 @@ enum class HeadlessInputType {
 
 // One input event, applied by the first message pump after frame - 1 was presented (so
 // before the input poll of frame `frame`). Press and Release carry the button bit in value
-// (1 left, 2 right), KeyDown and KeyUp the scan code, Focus 1 or 0; Text is UTF-8. Compose
+// (1 left, 2 right, 4 middle), KeyDown and KeyUp the scan code, Focus 1 or 0; Text is UTF-8.
+// Enter is the Enter key's edit alone, without a key going down. Compose
 // is the input method's string being composed (UTF-8 text, empty when composing ends)
 // with x and y the start and length of the clause being converted, or with y 0 the
 // cursor at x, in characters.

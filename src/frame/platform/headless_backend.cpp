@@ -5,6 +5,7 @@
 #include "frame/platform/backend.h"
 #include "frame/platform/draw.h"
 #include "frame/platform/headless.h"
+#include "frame/platform/input_journal.h"
 #include "frame/platform/little_endian.h"
 #include "frame/platform/window_kit.h"
 
@@ -135,66 +136,13 @@ void Present(const uint32_t* pixels) {
     SetCompositing(Composited(twin.presented));
 }
 
-void ApplyKey(int code, int down) {
-    if (code < 0 || code >= KeyCount)
-        return;
-    rawInput.keys[code] = static_cast<unsigned char>(down);
-    if (!down)
-        return;
-    struct KeyEdit {
-        int code;
-        TextEditKey edit;
-    };
-    static const KeyEdit edits[] = {{28, EditEnter},   {1, EditEscape}, {14, EditBackspace},
-                                    {211, EditDelete}, {203, EditLeft}, {205, EditRight},
-                                    {199, EditHome},   {207, EditEnd}};
-    for (const KeyEdit& e : edits)
-        if (e.code == code)
-            TextInputKey(e.edit);
-}
-
+// The input list's events of the frames begun so far go into the journal, which applies them.
 void Pump() {
     if (twin.config.frameLimit >= 0 && twin.presented >= twin.config.frameLimit)
         rawInput.quit = 1;
-    auto& input = twin.config.input;
-    while (twin.nextInput < input.size() && input[twin.nextInput].frame <= twin.presented) {
-        const HeadlessInput& e = input[twin.nextInput++];
-        switch (e.type) {
-        case HeadlessInputType::Move:
-            rawInput.mouseX = e.x;
-            rawInput.mouseY = e.y;
-            break;
-        case HeadlessInputType::Press:
-            rawInput.buttons |= e.value;
-            rawInput.pressLatch |= e.value;
-            break;
-        case HeadlessInputType::Release:
-            rawInput.buttons &= ~e.value;
-            break;
-        case HeadlessInputType::KeyDown:
-        case HeadlessInputType::KeyUp:
-            ApplyKey(e.value, e.type == HeadlessInputType::KeyDown);
-            break;
-        case HeadlessInputType::Text:
-            TextInputType(e.text.c_str());
-            break;
-        case HeadlessInputType::Compose:
-            TextInputCompose(e.text.c_str(), e.x, e.y);
-            break;
-        case HeadlessInputType::Enter:
-            TextInputKey(EditEnter);
-            break;
-        case HeadlessInputType::Close:
-            if (kitSettings.closeButtonQuits)
-                rawInput.quit = 1;
-            else
-                rawInput.closeRequest = 1;
-            break;
-        case HeadlessInputType::Focus:
-            rawInput.focused = e.value;
-            break;
-        }
-    }
+    const auto& input = twin.config.input;
+    while (twin.nextInput < input.size() && input[twin.nextInput].frame <= twin.presented)
+        JournalInputAt(input[twin.nextInput++]);
 }
 
 uint32_t NowMs() {

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "frame/platform/backend.h"
+#include "frame/platform/input_journal.h"
 #include "frame/platform/sjis.h"
 
 RawInput rawInput;
@@ -66,6 +67,7 @@ int InitPlatform() {
         return -1;
     rawInput = RawInput{};
     rawInput.focused = 1;
+    ResetInputJournal();
     backend = chosenBackend;
     if (backend->open(Cp932ToUtf8(kitSettings.caption).c_str()) != 0) {
         backend = nullptr;
@@ -96,6 +98,7 @@ int ProcessWindowMessages() {
     if (!backend)
         return -1;
     backend->pump();
+    ApplyInputJournal();
     return rawInput.quit ? -1 : 0;
 }
 

@@ -19,6 +19,7 @@
 
 #include "frame/platform/backend.h"
 #include "frame/platform/frame_changes.h"
+#include "frame/platform/input_journal.h"
 #include "frame/platform/window_kit.h"
 #include "frame/platform/window_layout.h"
 #include "frame/platform/window_prefs.h"
@@ -59,8 +60,6 @@ struct WindowState {
     int inputMethodOn;
     SDL_Rect inputMethodSpot;
     int presented;
-    // What the recorder last reported of the pointer.
-    int recordedX, recordedY, recordedButtons;
 };
 WindowState win;
 WindowKitOptions options;
@@ -68,11 +67,6 @@ WindowKitOptions options;
 // of another pixel format, the scaled picture before conversion.
 uint32_t shownFrame[ScreenWidth * ScreenHeight];
 std::vector<uint32_t> staging;
-
-void Note(HeadlessInputType type, int x, int y, int value, const char* text = "") {
-    if (options.recorder)
-        options.recorder(HeadlessInput{win.presented + frameOpen, type, x, y, value, text});
-}
 
 // Keyboard scan codes (set 1, as the game numbers keys) of the SDL keys we report.
 struct ScanCode {
@@ -110,38 +104,6 @@ int ScanCodeOf(SDL_Scancode sdl) {
         if (s.sdl == sdl)
             return s.code;
     return -1;
-}
-
-void EditKey(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        TextInputKey(EditEnter);
-        break;
-    case SDLK_ESCAPE:
-        TextInputKey(EditEscape);
-        break;
-    case SDLK_BACKSPACE:
-        TextInputKey(EditBackspace);
-        break;
-    case SDLK_DELETE:
-        TextInputKey(EditDelete);
-        break;
-    case SDLK_LEFT:
-        TextInputKey(EditLeft);
-        break;
-    case SDLK_RIGHT:
-        TextInputKey(EditRight);
-        break;
-    case SDLK_HOME:
-        TextInputKey(EditHome);
-        break;
-    case SDLK_END:
-        TextInputKey(EditEnd);
-        break;
-    default:
-        break;
-    }
 }
 
 int64_t MonotonicNs() {
@@ -317,8 +279,7 @@ SDL_Rect GameRectToWindow(const SDL_Rect& r) {
 }
 
 void Compose(const char* utf8, int start, int length) {
-    Note(HeadlessInputType::Compose, start, std::max(length, 0), 0, utf8);
-    TextInputCompose(utf8, start, length);
+    JournalInput(HeadlessInputType::Compose, std::max(start, 0), std::max(length, 0), 0, utf8);
 }
 
 // The system's candidate window opens below the text being composed.
@@ -361,6 +322,7 @@ int Open(const char* captionUtf8) {
     }
     win = WindowState{};
     win.clockStartNs = MonotonicNs();
+    SetInputRecorder(options.recorder);
     win.window = CreateGameWindow(captionUtf8);
     if (!win.window || !ChoosePresentation()) {
         std::fprintf(stderr, "funyamo: the window cannot be opened (%s)\n", SDL_GetError());
@@ -465,7 +427,7 @@ void Present(const uint32_t* pixels) {
 
 // The pointer in game pixels, from where it is in the window or, outside it, from where it
 // is on the screen relative to the window; returns the buttons held.
-Uint32 ReadPointer() {
+Uint32 ReadPointer(int* gameX, int* gameY) {
     int x;
     int y;
     Uint32 held;
@@ -480,8 +442,8 @@ Uint32 ReadPointer() {
     }
     int windowWidth, windowHeight, pixelWidth, pixelHeight;
     WindowSizes(&windowWidth, &windowHeight, &pixelWidth, &pixelHeight);
-    PointerToGame(win.layout, x, y, windowWidth, windowHeight, pixelWidth, pixelHeight,
-                  &rawInput.mouseX, &rawInput.mouseY);
+    PointerToGame(win.layout, x, y, windowWidth, windowHeight, pixelWidth, pixelHeight, gameX,
+                  gameY);
     return held;
 }
 
@@ -522,6 +484,22 @@ bool TakeWindowKey(const SDL_KeyboardEvent& e) {
     return true;
 }
 
+// The button bits of the journal (1 left, 2 right, 4 middle) of an SDL button.
+int ButtonBit(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_MIDDLE:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// SDL's events become the journal's raw events; the system's key repeat is left out, as
+// the journal repeats held keys itself.
 void Pump() {
     FollowInputMethodSpot();
     SDL_Event e;
@@ -531,45 +509,35 @@ void Pump() {
             rawInput.quit = 1;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                Note(HeadlessInputType::Close, 0, 0, 0);
-                if (kitSettings.closeButtonQuits)
-                    rawInput.quit = 1;
-                else
-                    rawInput.closeRequest = 1;
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                rawInput.focused = 1;
-                Note(HeadlessInputType::Focus, 0, 0, 1);
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                rawInput.focused = 0;
-                Note(HeadlessInputType::Focus, 0, 0, 0);
-            } else {
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                JournalInput(HeadlessInputType::Close, 0, 0, 0);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                JournalInput(HeadlessInputType::Focus, 0, 0, 1);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                JournalInput(HeadlessInputType::Focus, 0, 0, 0);
+            else
                 WindowChanged(e.window);
-            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (TakeWindowKey(e.key))
                 break;
             const int code = ScanCodeOf(e.key.keysym.scancode);
-            if (code >= 0 && !e.key.repeat) {
-                rawInput.keys[code] = e.type == SDL_KEYDOWN;
-                Note(e.type == SDL_KEYDOWN ? HeadlessInputType::KeyDown : HeadlessInputType::KeyUp,
-                     0, 0, code);
-            }
-            if (e.type == SDL_KEYDOWN && TextInputActive())
-                EditKey(e.key.keysym.sym);
+            if (code >= 0 && !e.key.repeat)
+                JournalInput(e.type == SDL_KEYDOWN ? HeadlessInputType::KeyDown
+                                                   : HeadlessInputType::KeyUp,
+                             0, 0, code);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                rawInput.pressLatch |= 1;
-            else if (e.button.button == SDL_BUTTON_RIGHT)
-                rawInput.pressLatch |= 2;
+        case SDL_MOUSEBUTTONUP:
+            if (const int bit = ButtonBit(e.button.button))
+                JournalInput(e.type == SDL_MOUSEBUTTONDOWN ? HeadlessInputType::Press
+                                                           : HeadlessInputType::Release,
+                             0, 0, bit);
             break;
         case SDL_TEXTINPUT:
-            Note(HeadlessInputType::Text, 0, 0, 0, e.text.text);
-            TextInputType(e.text.text);
+            JournalInput(HeadlessInputType::Text, 0, 0, 0, e.text.text);
             break;
         case SDL_TEXTEDITING:
             Compose(e.edit.text, e.edit.start, e.edit.length);
@@ -582,21 +550,14 @@ void Pump() {
             break;
         }
     }
-    const Uint32 held = ReadPointer();
-    rawInput.buttons = (held & SDL_BUTTON_LMASK ? 1 : 0) | (held & SDL_BUTTON_RMASK ? 2 : 0) |
-                       (held & SDL_BUTTON_MMASK ? 4 : 0);
-    if (rawInput.mouseX != win.recordedX || rawInput.mouseY != win.recordedY)
-        Note(HeadlessInputType::Move, rawInput.mouseX, rawInput.mouseY, 0);
-    // The recording follows what the game will read: a latched press is held until read.
-    const int seen = rawInput.buttons | rawInput.pressLatch;
-    for (int button : {1, 2}) {
-        if ((seen & button) != (win.recordedButtons & button))
-            Note(seen & button ? HeadlessInputType::Press : HeadlessInputType::Release, 0, 0,
-                 button);
-    }
-    win.recordedX = rawInput.mouseX;
-    win.recordedY = rawInput.mouseY;
-    win.recordedButtons = seen;
+    // The pointer as it is now, and the buttons, should an event about them have been lost
+    // (a release outside the window).
+    int x = 0;
+    int y = 0;
+    const Uint32 held = ReadPointer(&x, &y);
+    JournalPointer(x, y,
+                   (held & SDL_BUTTON_LMASK ? 1 : 0) | (held & SDL_BUTTON_RMASK ? 2 : 0) |
+                       (held & SDL_BUTTON_MMASK ? 4 : 0));
     if (options.frameLimit >= 0 && win.presented >= options.frameLimit)
         rawInput.quit = 1;
 }
