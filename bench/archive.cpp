@@ -127,7 +127,7 @@ BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);
 void BM_UnscrambleBytes(benchmark::State& state) {
     Bytes bytes =
         state.range(0) ? Bytes(static_cast<size_t>(state.range(0)), 1) : TheCorpus().plain;
-    const ArchiveKey key = DeriveArchiveKey("tifrak");
+    const ArchiveKey key = DeriveArchiveKey(GameArchiveKey());
     for (auto _ : state) {
         UnscrambleBytes(bytes.data(), bytes.size(), 5, key);
         benchmark::ClobberMemory();

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::abort();
     std::atexit(RemoveFolder);
     SetArchiveExtension("PKX");
-    SetArchiveKey(FUNYAMO_ARCHIVE_KEY);
+    SetArchiveKey(GameArchiveKey());
     SetArchiveLookup(1);
     return 0;
 }
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DecompressBlock(data, size, output.get(), room);
 
     std::vector<unsigned char> bytes(data, data + size);
-    const ArchiveKey key = size % 2 ? FallbackArchiveKey() : DeriveArchiveKey(FUNYAMO_ARCHIVE_KEY);
+    const ArchiveKey key = size % 2 ? FallbackArchiveKey() : DeriveArchiveKey(GameArchiveKey());
     UnscrambleBytes(bytes.data(), bytes.size(), 0, key);
     FILE* f = std::fopen("PAMU.PKX", "wb");
     if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int fd = open("PAMU.PKX", O_RDONLY);
     ArchiveTable table;
     const int archive = OpenArchive("PAMU.PKX");
-    if (fd >= 0 && archive >= 0 && LoadArchiveTable(fd, size, FUNYAMO_ARCHIVE_KEY, &table)) {
+    if (fd >= 0 && archive >= 0 && LoadArchiveTable(fd, size, GameArchiveKey(), &table)) {
         WalkArchive(
             table,
             [&](const std::vector<std::string>& names, const ArchiveEntry&) {

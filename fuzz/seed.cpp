@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
     for (int c; (c = std::fgetc(in)) != EOF;)
         bytes.push_back(static_cast<unsigned char>(c));
     std::fclose(in);
-    UnscrambleBytes(bytes.data(), bytes.size(), 0, DeriveArchiveKey(FUNYAMO_ARCHIVE_KEY));
+    UnscrambleBytes(bytes.data(), bytes.size(), 0, DeriveArchiveKey(GameArchiveKey()));
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() ? 0 : 1;
 }

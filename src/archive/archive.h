@@ -56,6 +56,8 @@ struct ArchiveKey {
     unsigned char bytes[12];
 };
 
+// The key string the game's own archives are packed with, chosen when the program is built.
+const char* GameArchiveKey();
 // The key of a key string, of which the first 12 bytes count; null or empty means no key
 // string.
 ArchiveKey DeriveArchiveKey(const char* keyString);

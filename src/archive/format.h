@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "frame/platform/little_endian.h"
 
 constexpr size_t kHeaderSize = 24;
 constexpr uint16_t kSignature = 0x5844; // "DX"
@@ -75,13 +76,6 @@ struct ArchiveTable {
     std::unique_ptr<unsigned char[]> block;
     uint32_t blockSize;
 };
-
-uint16_t ReadLe16(const unsigned char* p);
-uint32_t ReadLe32(const unsigned char* p);
-uint64_t ReadLe64(const unsigned char* p);
-void PutLe16(unsigned char* p, uint16_t v);
-void PutLe32(unsigned char* p, uint32_t v);
-void PutLe64(unsigned char* p, uint64_t v);
 
 // Reads count bytes at a file offset and unscrambles them; false when the file is short.
 bool ReadArchiveBytes(int fd, uint64_t offset, unsigned char* out, size_t count,

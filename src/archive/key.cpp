@@ -2,6 +2,10 @@
 
 #include "archive/archive.h"
 
+#ifndef FUNYAMO_ARCHIVE_KEY
+#error "FUNYAMO_ARCHIVE_KEY is set by the build"
+#endif
+
 namespace {
 
 // The byte every key position starts from when there is no key string.
@@ -41,6 +45,10 @@ unsigned char Apply(KeyOp op, unsigned char b, unsigned char constant) {
 }
 
 } // namespace
+
+const char* GameArchiveKey() {
+    return FUNYAMO_ARCHIVE_KEY;
+}
 
 ArchiveKey DeriveArchiveKey(const char* keyString) {
     ArchiveKey key;

@@ -1,22 +1,17 @@
 // Listing an open archive's folders and testing for members without reading them.
+#include <utility>
+
 #include "archive/archives.h"
+#include "frame/platform/game_path.h"
 
 namespace {
 
+// The folder names of a path; separators at either end or doubled name no folder.
 std::vector<std::string> FolderParts(const char* path) {
     std::vector<std::string> parts;
-    std::string part;
-    for (const char* p = path;; p++) {
-        if (*p == 0 || *p == '\\' || *p == '/') {
-            if (!part.empty())
-                parts.push_back(part);
-            part.clear();
-            if (*p == 0)
-                break;
-            continue;
-        }
-        part += *p;
-    }
+    for (std::string& name : SplitGamePath(path))
+        if (!name.empty())
+            parts.push_back(std::move(name));
     return parts;
 }
 

@@ -9,6 +9,7 @@
 #include "archive/archive.h"
 #include "archive/archives.h"
 #include "frame/platform/folder_entries.h"
+#include "frame/platform/game_path.h"
 #include "frame/platform/sjis.h"
 
 namespace {
@@ -31,18 +32,6 @@ struct RememberedArchive {
 };
 RememberedArchive remembered;
 
-std::string UpperCase(const std::string& text, bool shiftJis) {
-    std::string out = text;
-    for (size_t i = 0; i < out.size(); i++) {
-        const unsigned char c = static_cast<unsigned char>(out[i]);
-        if (shiftJis && IsCp932LeadByte(c))
-            i++;
-        else if (c >= 'a' && c <= 'z')
-            out[i] = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
-
 // The absolute canonical components of a path; false when the working folder is unknown.
 // The working folder's names come from the file system (UTF-8); the path's are Shift-JIS.
 bool CanonicalParts(const char* path, std::vector<PathPart>* parts) {
@@ -56,7 +45,7 @@ bool CanonicalParts(const char* path, std::vector<PathPart>* parts) {
         for (const char* p = cwd;; p++) {
             if (*p == '/' || *p == 0) {
                 if (!name.empty())
-                    parts->push_back({UpperCase(name, false), name});
+                    parts->push_back({UpperCaseName(name, false), name});
                 name.clear();
                 if (*p == 0)
                     break;
@@ -65,28 +54,18 @@ bool CanonicalParts(const char* path, std::vector<PathPart>* parts) {
             name += *p;
         }
     }
-    size_t i = 0;
+    const std::vector<std::string> names = SplitGamePath(path);
     // A network path's second leading separator means nothing here: both lead to the root.
-    while (i < 2 && (path[i] == '\\' || path[i] == '/'))
-        i++;
-    std::string name;
-    for (;; i++) {
-        const char c = path[i];
-        if (c != 0 && c != '\\' && c != '/') {
-            name += c;
-            if (IsCp932LeadByte(static_cast<unsigned char>(c)) && path[i + 1] != 0)
-                name += path[++i];
-            continue;
-        }
-        if (name == "..") {
+    size_t first = 0;
+    while (first < 2 && first + 1 < names.size() && names[first].empty())
+        first++;
+    for (size_t k = first; k < names.size(); k++) {
+        if (names[k] == "..") {
             if (!parts->empty())
                 parts->pop_back();
-        } else if (name != ".") {
-            parts->push_back({UpperCase(name, true), std::string()});
+        } else if (names[k] != ".") {
+            parts->push_back({UpperCaseName(names[k], true), std::string()});
         }
-        name.clear();
-        if (c == 0)
-            break;
     }
     return true;
 }
@@ -128,7 +107,7 @@ int ResolveArchivePath(const char* path, std::string* memberPath) {
         const std::string file = FindFolderEntry(dir, onDisk + "." + extension);
         if (!file.empty()) {
             const std::string canonical =
-                "\\" + JoinNames(parts, 0, k + 1) + "." + UpperCase(extension, true);
+                "\\" + JoinNames(parts, 0, k + 1) + "." + UpperCaseName(extension, true);
             const int archive = OpenArchiveAt(canonical, ChildPath(dir, file));
             if (archive >= 0) {
                 remembered.folder.clear();

@@ -3,30 +3,18 @@
 #include <vector>
 
 #include "archive/format.h"
+#include "frame/platform/game_path.h"
 #include "frame/platform/sjis.h"
 
 ArchiveNameKey MakeArchiveNameKey(const char* name, size_t length) {
     ArchiveNameKey key;
     key.words = static_cast<uint16_t>((length + 4) / 4);
-    key.upper.assign(4 * static_cast<size_t>(key.words), '\0');
+    key.upper = UpperCaseName(std::string(name, length), true);
     unsigned sum = 0;
-    for (size_t i = 0; i < length; i++) {
-        unsigned char c = static_cast<unsigned char>(name[i]);
-        if (IsCp932LeadByte(c) && i + 1 < length) {
-            // Both bytes of a double-byte character stay as they are.
-            const unsigned char trail = static_cast<unsigned char>(name[i + 1]);
-            key.upper[i] = static_cast<char>(c);
-            key.upper[i + 1] = static_cast<char>(trail);
-            sum += c + trail;
-            i++;
-            continue;
-        }
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<unsigned char>(c - 'a' + 'A');
-        key.upper[i] = static_cast<char>(c);
-        sum += c;
-    }
+    for (const char c : key.upper)
+        sum += static_cast<unsigned char>(c);
     key.checkSum = static_cast<uint16_t>(sum);
+    key.upper.resize(4 * static_cast<size_t>(key.words), '\0');
     return key;
 }
 
@@ -55,26 +43,10 @@ bool FindInDirectory(const ArchiveTable& table, uint32_t directoryOffset, const 
     return false;
 }
 
-// The member path cut at '\' and '/' (never at the second byte of a double-byte character).
-std::vector<std::string> SplitMemberPath(const char* path) {
-    std::vector<std::string> parts(1);
-    for (size_t i = 0; path[i] != 0; i++) {
-        const char c = path[i];
-        if (c == '\\' || c == '/') {
-            parts.emplace_back();
-            continue;
-        }
-        parts.back() += c;
-        if (IsCp932LeadByte(static_cast<unsigned char>(c)) && path[i + 1] != 0)
-            parts.back() += path[++i];
-    }
-    return parts;
-}
-
 } // namespace
 
 bool FindArchiveMember(const ArchiveTable& table, const char* memberPath, ArchiveEntry* entry) {
-    const std::vector<std::string> parts = SplitMemberPath(memberPath);
+    const std::vector<std::string> parts = SplitGamePath(memberPath);
     uint32_t directory = 0;
     for (size_t k = 0; k < parts.size(); k++) {
         const std::string& part = parts[k];

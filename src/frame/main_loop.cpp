@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "archive/archive.h"
 #include "chara/idle_motion.h"
 #include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
@@ -25,10 +26,6 @@
 #include "script/interpreter.h"
 #include "script/stage.h"
 #include "script/view_modes.h"
-
-#ifndef FUNYAMO_ARCHIVE_KEY
-#error "FUNYAMO_ARCHIVE_KEY is set by the build"
-#endif
 
 const char GameTitle[] = "\x82\xD3\x82\xC9\x82\xE1\x82\xE0\x93\xFA\x98"
                          "a ver1.0b";
@@ -58,7 +55,7 @@ void StartUp() {
 
 void SetUpMedia() {
     SetArchiveExtension("PKX");
-    SetArchiveKey(FUNYAMO_ARCHIVE_KEY);
+    SetArchiveKey(GameArchiveKey());
     SetArchiveLookup(1);
     if (IsAcceleratedDrawing() == 0) {
         SetImagesInVideoMemory(0);

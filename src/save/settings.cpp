@@ -1,6 +1,7 @@
 #include "save/settings.h"
 
 #include "frame/observer.h"
+#include "frame/platform/little_endian.h"
 
 #include <sys/stat.h>
 
@@ -32,15 +33,13 @@ void SettingsPath(char* out, int size) {
 void ReadInt(FILE* f, int* value) {
     unsigned char b[4];
     if (std::fread(b, 1, 4, f) == 4)
-        *value =
-            static_cast<int>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<unsigned>(b[3]) << 24);
+        *value = static_cast<int>(ReadLe32(b));
 }
 
 // Puts a little-endian 32-bit value at *at and moves past it.
 void PutInt(unsigned char* bytes, size_t* at, int value) {
-    const unsigned v = static_cast<unsigned>(value);
-    for (int b = 0; b < 4; b++)
-        bytes[(*at)++] = static_cast<unsigned char>(v >> (8 * b));
+    PutLe32(bytes + *at, static_cast<uint32_t>(value));
+    *at += 4;
 }
 
 void ReadDate(FILE* f, DateTime* d) {

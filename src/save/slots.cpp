@@ -6,6 +6,7 @@
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/observer.h"
+#include "frame/platform/little_endian.h"
 
 CharacterRecord slotRecords[SlotCount];
 DateTime slotDates[SlotCount];
@@ -66,8 +67,7 @@ void ReadAllSlots() {
                     slotRecords[slot].kind = -1;
                 break;
             }
-            *field =
-                static_cast<int>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<unsigned>(b[3]) << 24);
+            *field = static_cast<int>(ReadLe32(b));
         }
         std::fclose(f);
     }
@@ -82,11 +82,8 @@ void WriteCurrentSlot() {
     int* fields[16];
     FileFields(slotRecords[currentSlot], slotDates[currentSlot], fields);
     unsigned char bytes[64];
-    for (int i = 0; i < 16; i++) {
-        const unsigned v = static_cast<unsigned>(*fields[i]);
-        for (int b = 0; b < 4; b++)
-            bytes[4 * i + b] = static_cast<unsigned char>(v >> (8 * b));
-    }
+    for (int i = 0; i < 16; i++)
+        PutLe32(bytes + 4 * i, static_cast<uint32_t>(*fields[i]));
     // The new file is written beside the old one and renamed over it, so a crash in the
     // middle of a write never destroys the creature. A save that does not reach the disk
     // (no folder, a full disk, a folder in the file's place) is reported as the missing

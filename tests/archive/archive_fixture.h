@@ -11,7 +11,8 @@
 #include "archive/pack.h"
 #include "support/game_folder.h"
 
-constexpr const char* kTestKey = "tifrak";
+// The game's own key, so that what the tests pack, the game and the packer read as theirs.
+inline const char* const kTestKey = GameArchiveKey();
 
 using Bytes = std::vector<unsigned char>;
 

@@ -34,6 +34,15 @@ TEST_F(ListingTest, AnArchiveAnswersForItsWholeFolder) {
     EXPECT_FALSE(ContentFileExists("PAMU\\se\\deep")) << "a folder is no file";
 }
 
+TEST_F(ListingTest, AFolderWhoseNameEndsInA5CByteLists) {
+    // "表" is 0x95 0x5C: its second byte is no separator.
+    WriteFile("PAMU.PKX", PackBytes({Folder("\x95\x5C", {File("a.wav", "a")})}));
+    bool found = false;
+    EXPECT_EQ(Listed("PAMU\\\x95\x5C", &found), (std::vector<std::string>{"a.wav"}));
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(ContentFileExists("PAMU\\\x95\x5C\\a.wav"));
+}
+
 TEST_F(ListingTest, PlainFoldersListTheirFilesOnly) {
     WriteTextFile("KEMU/event_pafu/ev_1.txt", "@@ee");
     WriteTextFile("KEMU/event_pafu/EV_2.TXT", "@@ee");

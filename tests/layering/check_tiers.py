@@ -21,7 +21,7 @@ TIERS = [
     ("chara", r"chara/"),
     ("script", r"script/"),
     ("save", r"save/"),
-    ("kit base", r"frame/platform/(sjis|folder_entries)"),
+    ("kit base", r"frame/platform/(sjis|folder_entries|little_endian|game_path)"),
     ("kit", r"frame/platform/"),
     ("frame base", r"frame/"),
     ("archive reader", r"archive/"),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/platform/little_endian.h"
 #include "support/game_folder.h"
 
 int Session::Count(const std::string& text) const {
@@ -49,19 +50,15 @@ int ExitFrame(const Session& run) {
 std::vector<int> SlotFields(int slot) {
     const std::string file = ReadFileText("game/save/save_" + std::to_string(slot) + ".dat");
     std::vector<int> fields;
-    for (size_t at = 0; at + 4 <= file.size(); at += 4) {
-        unsigned v = 0;
-        for (int b = 3; b >= 0; b--)
-            v = v << 8 | static_cast<unsigned char>(file[at + b]);
-        fields.push_back(static_cast<int>(v));
-    }
+    for (size_t at = 0; at + 4 <= file.size(); at += 4)
+        fields.push_back(
+            static_cast<int>(ReadLe32(reinterpret_cast<const unsigned char*>(file.data() + at))));
     return fields;
 }
 
 void WriteSlotFields(int slot, const std::vector<int>& fields) {
-    std::vector<unsigned char> bytes;
-    for (int field : fields)
-        for (int b = 0; b < 4; b++)
-            bytes.push_back(static_cast<unsigned char>(static_cast<unsigned>(field) >> (8 * b)));
+    std::vector<unsigned char> bytes(4 * fields.size());
+    for (size_t i = 0; i < fields.size(); i++)
+        PutLe32(bytes.data() + 4 * i, static_cast<uint32_t>(fields[i]));
     WriteFile("game/save/save_" + std::to_string(slot) + ".dat", bytes);
 }

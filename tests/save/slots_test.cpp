@@ -7,16 +7,14 @@
 #include <sstream>
 
 #include "frame/frame_state.h"
+#include "frame/platform/little_endian.h"
 #include "save/slots.h"
 #include "support/kit_fixture.h"
 
 namespace {
 
 int Le32(const std::string& bytes, size_t at) {
-    return static_cast<int>(static_cast<unsigned char>(bytes[at]) |
-                            static_cast<unsigned char>(bytes[at + 1]) << 8 |
-                            static_cast<unsigned char>(bytes[at + 2]) << 16 |
-                            static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 3])) << 24);
+    return static_cast<int>(ReadLe32(reinterpret_cast<const unsigned char*>(bytes.data() + at)));
 }
 
 bool Exists(const char* path) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "archive/archive.h"
 #include "frame/platform/files.h"
 #include "frame/platform/kit.h"
 #include "media_check.h"
@@ -12,10 +13,6 @@
 #include "rules/parameter_table.h"
 #include "rules_check.h"
 #include "script/script_file.h"
-
-#ifndef FUNYAMO_ARCHIVE_KEY
-#error "FUNYAMO_ARCHIVE_KEY is set by the build"
-#endif
 
 namespace {
 
@@ -59,7 +56,7 @@ void CheckKindFolder(Findings& findings, int kind) {
 
 void UseGameFileLayer() {
     SetArchiveExtension("PKX");
-    SetArchiveKey(FUNYAMO_ARCHIVE_KEY);
+    SetArchiveKey(GameArchiveKey());
     SetArchiveLookup(1);
 }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "archive/archive.h"
 #include "archive/pack.h"
 #include "folder.h"
 #include "frame/platform/files.h"
@@ -24,7 +25,7 @@ struct Arguments {
     std::string command;
     std::string input;
     std::string output;
-    std::string key = FUNYAMO_ARCHIVE_KEY;
+    std::string key = GameArchiveKey();
     bool store = false;
 };
 
@@ -34,7 +35,7 @@ int Usage() {
                  "       funyamo-pack unpack ARCHIVE -o DIR [--key K]\n"
                  "       funyamo-pack list ARCHIVE [--key K]\n"
                  "The key defaults to \"%s\", the game's; an empty key means none.\n",
-                 FUNYAMO_ARCHIVE_KEY);
+                 GameArchiveKey());
     return 2;
 }
 

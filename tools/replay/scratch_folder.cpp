@@ -2,27 +2,22 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "frame/platform/sjis.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string name) {
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
 // The player's own files, whatever the letter case they were made with: the window
 // remembers its size in window.txt, which a preview must not change either.
 bool IsPlayersFile(const fs::path& name) {
-    const std::string lower = Lower(name.string());
-    return lower == "save" || lower == "system.dat" || lower == "window.txt";
+    const std::string upper = UpperCaseName(name.string(), false);
+    return upper == "SAVE" || upper == "SYSTEM.DAT" || upper == "WINDOW.TXT";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "frame/platform/images.h"
+#include "frame/platform/little_endian.h"
 
 namespace {
 
@@ -85,25 +86,19 @@ bool DecodeJpeg(const unsigned char* bytes, size_t size, Image* out) {
 // header of 12 bytes has 16-bit sides, the later ones 32-bit sides with a negative height
 // for rows stored top down. False when the header is cut short.
 bool BmpSides(const unsigned char* bytes, size_t size, int64_t* width, int64_t* height) {
-    auto le = [bytes](size_t at, int count) {
-        uint32_t v = 0;
-        for (int b = count - 1; b >= 0; b--)
-            v = v << 8 | bytes[at + b];
-        return v;
-    };
     if (size < 18)
         return false;
-    if (le(14, 4) == 12) {
+    if (ReadLe32(bytes + 14) == 12) {
         if (size < 22)
             return false;
-        *width = le(18, 2);
-        *height = le(20, 2);
+        *width = ReadLe16(bytes + 18);
+        *height = ReadLe16(bytes + 20);
         return true;
     }
     if (size < 26)
         return false;
-    *width = static_cast<int32_t>(le(18, 4));
-    *height = static_cast<int32_t>(le(22, 4));
+    *width = static_cast<int32_t>(ReadLe32(bytes + 18));
+    *height = static_cast<int32_t>(ReadLe32(bytes + 22));
     if (*height < 0)
         *height = -*height;
     return true;

@@ -14,6 +14,7 @@
 #include "archive/archive.h"
 #include "frame/platform/backend.h"
 #include "frame/platform/folder_entries.h"
+#include "frame/platform/game_path.h"
 #include "frame/platform/handles.h"
 #include "frame/platform/sjis.h"
 
@@ -40,29 +41,17 @@ bool Resize(std::vector<unsigned char>* out, size_t count) {
 } // namespace
 
 std::string ResolvePlainPath(const char* path) {
-    std::string resolved;
-    std::string component;
-    const size_t length = std::strlen(path);
-    for (size_t i = 0; i <= length; i++) {
-        const unsigned char c = i < length ? static_cast<unsigned char>(path[i]) : 0;
-        if (c != 0 && c != '\\' && c != '/') {
-            component += static_cast<char>(c);
-            if (IsCp932LeadByte(c) && i + 1 < length)
-                component += path[++i];
+    // Only '/' leads to the root; a leading '\' and doubled separators are passed over.
+    std::string resolved = path[0] == '/' ? "/" : "";
+    for (const std::string& component : SplitGamePath(path)) {
+        if (component.empty())
             continue;
-        }
-        if (component.empty()) {
-            if (i == 0 && c == '/')
-                resolved = "/";
-            continue;
-        }
-        std::string name = component == "." || component == ".."
-                               ? component
-                               : FindFolderEntry(resolved, component);
+        const std::string name = component == "." || component == ".."
+                                     ? component
+                                     : FindFolderEntry(resolved, component);
         if (name.empty())
             return std::string();
         resolved += (resolved.empty() || resolved == "/" ? "" : "/") + name;
-        component.clear();
     }
     return PathExists(resolved) ? resolved : std::string();
 }

@@ -13,22 +13,6 @@
 
 namespace {
 
-// Letters folded to upper case, leaving the second byte of a Shift-JIS character alone
-// when the name is Shift-JIS.
-std::string FoldCase(const std::string& name, bool shiftJis) {
-    std::string out = name;
-    for (size_t i = 0; i < out.size(); i++) {
-        const unsigned char c = static_cast<unsigned char>(out[i]);
-        if (shiftJis && IsCp932LeadByte(c)) {
-            i++;
-            continue;
-        }
-        if (c >= 'a' && c <= 'z')
-            out[i] = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
-
 // One folder's entries as read last, found by their names folded to upper case (read as
 // Shift-JIS and as UTF-8), each with its place in the listing so that the first match
 // wins as it would in a scan. Every content open asks the folders above it for archives,
@@ -79,8 +63,8 @@ const FolderListing* ListFolder(const std::string& dir) {
     for (size_t i = 0; dirent* e = readdir(d); i++) {
         const std::string entry = e->d_name;
         l.names.insert(entry);
-        l.bySjisFold.emplace(FoldCase(entry, true), std::make_pair(i, entry));
-        l.byUtf8Fold.emplace(FoldCase(entry, false), std::make_pair(i, entry));
+        l.bySjisFold.emplace(UpperCaseName(entry, true), std::make_pair(i, entry));
+        l.byUtf8Fold.emplace(UpperCaseName(entry, false), std::make_pair(i, entry));
     }
     closedir(d);
     return &l;
@@ -105,8 +89,8 @@ std::string FindFolderEntry(const std::string& dir, const std::string& name) {
         return name;
     if (listing->names.count(utf8))
         return utf8;
-    const auto sjis = listing->bySjisFold.find(FoldCase(name, true));
-    const auto asUtf8 = listing->byUtf8Fold.find(FoldCase(utf8, false));
+    const auto sjis = listing->bySjisFold.find(UpperCaseName(name, true));
+    const auto asUtf8 = listing->byUtf8Fold.find(UpperCaseName(utf8, false));
     const bool inSjis = sjis != listing->bySjisFold.end();
     const bool inUtf8 = asUtf8 != listing->byUtf8Fold.end();
     if (inSjis && (!inUtf8 || sjis->second.first < asUtf8->second.first))

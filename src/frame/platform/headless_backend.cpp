@@ -6,6 +6,7 @@
 #include "frame/platform/draw.h"
 #include "frame/platform/headless.h"
 #include "frame/platform/input_journal.h"
+#include "frame/platform/little_endian.h"
 #include "frame/platform/window_kit.h"
 
 void ChooseBackend(const PlatformBackend* chosen);
@@ -47,19 +48,15 @@ struct HeadlessState {
 };
 HeadlessState twin;
 
-uint32_t Le32(const unsigned char* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
 // Length of a WAV file's sound from its format and data chunks; 0 when unreadable.
 uint32_t WavLengthMs(const unsigned char* bytes, size_t size) {
     if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
         return 0;
     uint32_t byteRate = 0;
     for (size_t pos = 12; pos + 8 <= size;) {
-        const uint32_t chunk = Le32(bytes + pos + 4);
+        const uint32_t chunk = ReadLe32(bytes + pos + 4);
         if (std::memcmp(bytes + pos, "fmt ", 4) == 0 && pos + 20 <= size)
-            byteRate = Le32(bytes + pos + 16);
+            byteRate = ReadLe32(bytes + pos + 16);
         if (std::memcmp(bytes + pos, "data", 4) == 0) {
             const uint64_t dataSize = std::min<uint64_t>(chunk, size - pos - 8);
             return byteRate ? static_cast<uint32_t>(dataSize * 1000 / byteRate) : 0;

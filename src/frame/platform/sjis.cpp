@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "frame/platform/little_endian.h"
+
 namespace {
 
 // Code point of every one- and two-byte code of page 932; 0 where the code holds nothing.
@@ -24,7 +26,7 @@ unsigned ConvertOne(iconv_t cd, const char* bytes, size_t count) {
     if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
         sizeof out - outLeft != 4)
         return 0;
-    return out[0] | out[1] << 8 | out[2] << 16 | static_cast<unsigned>(out[3]) << 24;
+    return ReadLe32(out);
 }
 
 void BuildTable() {
@@ -125,5 +127,17 @@ std::string Utf8ToCp932(const char* text) {
         }
     }
     iconv_close(cd);
+    return out;
+}
+
+std::string UpperCaseName(const std::string& name, bool shiftJis) {
+    std::string out = name;
+    for (size_t i = 0; i < out.size(); i++) {
+        const unsigned char c = static_cast<unsigned char>(out[i]);
+        if (shiftJis && IsCp932LeadByte(c))
+            i++;
+        else if (c >= 'a' && c <= 'z')
+            out[i] = static_cast<char>(c - 'a' + 'A');
+    }
     return out;
 }

@@ -15,3 +15,8 @@ unsigned DecodeCp932Char(const char* text, int length, int* pos);
 // Whole strings; characters the other side cannot hold become '?'.
 std::string Cp932ToUtf8(const char* text);
 std::string Utf8ToCp932(const char* text);
+
+// A name with its ASCII letters in upper case, as the file layer and the archives compare
+// names without regard to case. In a Shift-JIS name both bytes of a double-byte character
+// stay as they are (its second byte may look like a letter); a UTF-8 name folds byte by byte.
+std::string UpperCaseName(const std::string& name, bool shiftJis);
