@@ -4,10 +4,12 @@
 
 #include "frame/frame_state.h"
 #include "frame/media.h"
+#include "frame/sound_effects.h"
 #include "rules/event_table.h"
 #include "rules/parameter_table.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
+#include "script/layer_roles.h"
 #include "script/stage.h"
 
 namespace {
@@ -53,9 +55,6 @@ const Body guestBodies[3] = {
      {{-85, 5}, {-25, 6}, {AnyRow, 8}},
      {{-85, 5}, {25, 7}, {AnyRow, 8}}},
 };
-
-// The guests' anchor layers.
-const int guestAnchors[3] = {1, 4, 16};
 
 // The host's smaller box while a guest visits, by kind.
 const Box visitHostBoxes[3] = {
@@ -148,7 +147,7 @@ void HitTestHostBody() {
     if (command == 0 || !KnownKind(kind))
         return;
     const Body& body = hostBodies[kind];
-    const StageLayer& anchor = stage.layers[10];
+    const StageLayer& anchor = stage.layers[HostAnchorLayer];
     if (Inside(body.box, anchor)) {
         if (input.leftClick) {
             input.leftClick = 0;
@@ -156,7 +155,7 @@ void HitTestHostBody() {
         }
     } else if (input.leftClick) {
         // A miss keeps the click and the command, so the player can try again.
-        PlaySoundEffect(24);
+        PlaySoundEffect(RefusalSound);
     }
 }
 
@@ -165,7 +164,7 @@ void HitTestVisit() {
     if (guest < 1 || guest > 3)
         return;
     const Body& body = guestBodies[guest - 1];
-    const StageLayer& anchor = stage.layers[guestAnchors[guest - 1]];
+    const StageLayer& anchor = stage.layers[GuestAnchorLayer(guest)];
     if (Inside(body.box, anchor)) {
         if (!input.leftClick) {
             selectedCommand = 69 + guest;
@@ -181,7 +180,7 @@ void HitTestVisit() {
     }
     selectedCommand = 0;
     const int kind = HostKind();
-    if (!KnownKind(kind) || !Inside(visitHostBoxes[kind], stage.layers[10]))
+    if (!KnownKind(kind) || !Inside(visitHostBoxes[kind], stage.layers[HostAnchorLayer]))
         return;
     if (!input.leftClick) {
         selectedCommand = 69 + guest;

@@ -2,9 +2,11 @@
 
 #include "frame/media.h"
 #include "frame/platform/kit.h"
+#include "frame/sound_effects.h"
 #include "rules/follow_ups.h"
 #include "save/slots.h"
 #include "screens/pointer.h"
+#include "script/layer_roles.h"
 #include "script/stage.h"
 
 int hostMotionCountdown = 0;
@@ -27,12 +29,6 @@ namespace {
 
 // A wing turns by this much per frame (about 1.4 degrees).
 constexpr double FlapStep = 0.02443460979175664;
-
-constexpr int WingBeatSound = 22;
-constexpr int StepSound = 20;
-
-// Layer 10 carries the host's body; its x is where the host stands.
-constexpr int HostAnchor = 10;
 
 // The creatures' own sounds keep quiet while an epilogue is pending.
 void PlayMotionSound(int n) {
@@ -114,7 +110,7 @@ void StartHostCycle(int kind, int x) {
 void HostFlap(int c) {
     if ((c / 20) % 3 == 0)
         return;
-    TurnWings(c % 20, stage.layers[8], stage.layers[9]);
+    TurnWings(c % 20, stage.layers[HostWingLayers[0]], stage.layers[HostWingLayers[1]]);
 }
 
 // Over a cycle the creature sinks 7 pixels, rises 25 and sinks 18.
@@ -200,8 +196,8 @@ void MoveHost(int kind) {
         return;
     // The winged creature holds the blackboard, and the remembered hover rectangle of a
     // board button goes with it.
-    stage.layers[21].x += motionDeltaX;
-    stage.layers[21].y += motionDeltaY;
+    stage.layers[BoardLayer].x += motionDeltaX;
+    stage.layers[BoardLayer].y += motionDeltaY;
     if (hoverTag == 1) {
         hoverLeft += motionDeltaX;
         hoverRight += motionDeltaX;
@@ -236,7 +232,7 @@ int ExtraBob(int e) {
 void GuestFlap(int countdown, int restBlock) {
     if ((countdown / 20) % 3 == restBlock)
         return;
-    TurnWings(countdown % 20, stage.layers[14], stage.layers[15]);
+    TurnWings(countdown % 20, stage.layers[GuestWingLayers[0]], stage.layers[GuestWingLayers[1]]);
 }
 
 } // namespace
@@ -261,7 +257,7 @@ void InitIdleMotion() {
 
 void HostIdleStep() {
     const int kind = CurrentKind();
-    const int x = stage.layers[HostAnchor].x;
+    const int x = stage.layers[HostAnchorLayer].x;
     if (hostMotionCountdown > 0)
         hostMotionCountdown--;
     else

@@ -4,7 +4,9 @@
 
 #include "frame/media.h"
 #include "frame/platform/kit.h"
+#include "frame/sound_effects.h"
 #include "save/slots.h"
+#include "script/layer_roles.h"
 #include "script/stage.h"
 
 int boardOut = 0;
@@ -84,22 +86,22 @@ void LoadHostSpriteSet() {
 void TakeOutBlackboard() {
     // The board always comes from the room-view folder, whatever the view.
     if (Winged()) {
-        ReplaceLayerImage(stage.layers[10], BoardPoseName);
-        ReplaceLayerImage(stage.layers[21], BoardNames[0]);
+        ReplaceLayerImage(stage.layers[HostAnchorLayer], BoardPoseName);
+        ReplaceLayerImage(stage.layers[BoardLayer], BoardNames[0]);
     } else {
-        ReplaceLayerImage(stage.layers[21], BoardNames[1]);
+        ReplaceLayerImage(stage.layers[BoardLayer], BoardNames[1]);
     }
-    PlaySoundEffect(13);
+    PlaySoundEffect(PopUpSound);
     boardOut = 1;
 }
 
 void PutAwayBlackboard() {
-    StageLayer& board = stage.layers[21];
+    StageLayer& board = stage.layers[BoardLayer];
     FreeImage(board.image);
     board.image = 0;
     board.imageName[0] = 0;
     if (Winged())
-        ReplaceLayerImage(stage.layers[10], StandingPoseName);
-    PlaySoundEffect(4);
+        ReplaceLayerImage(stage.layers[HostAnchorLayer], StandingPoseName);
+    PlaySoundEffect(ConfirmSound);
     boardOut = 0;
 }

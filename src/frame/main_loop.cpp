@@ -9,6 +9,7 @@
 #include "frame/observer.h"
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
+#include "frame/scene_states.h"
 #include "rules/event_table.h"
 #include "rules/follow_ups.h"
 #include "rules/parameter_table.h"
@@ -21,6 +22,7 @@
 #include "screens/title.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
+#include "script/view_modes.h"
 
 #ifndef FUNYAMO_ARCHIVE_KEY
 #error "FUNYAMO_ARCHIVE_KEY is set by the build"
@@ -79,8 +81,8 @@ void SetUpMedia() {
     SetNoteEntryColours();
 
     // Without the settings file this is a first run, which starts with the launch notice.
-    frameState.sceneState = ReadSettings() ? 1 : 0;
-    if (frameState.sceneState == 0) {
+    frameState.sceneState = ReadSettings() ? TitleState : LaunchNoticeState;
+    if (frameState.sceneState == LaunchNoticeState) {
         soundEffectsOff = 0;
         musicOff = 0;
     }
@@ -125,7 +127,7 @@ void StartRoomMusic() {
 
 void StartDayGreeting() {
     frameState.sceneStep = 0;
-    frameState.sceneState = 2;
+    frameState.sceneState = DayGreetingState;
     ResetRoomLayout();
     StartRoomMusic();
     frameState.sceneStep += RunStep(screenSteps.dayGreeting, 0);
@@ -134,15 +136,15 @@ void StartDayGreeting() {
 void DispatchScreen() {
     FrameState& f = frameState;
     switch (f.sceneState) {
-    case 0:
+    case LaunchNoticeState:
         if (f.sceneStep <= 4) {
             f.sceneStep += RunStep(screenSteps.launchNotice, f.sceneStep);
         } else {
             f.sceneStep = 0;
-            f.sceneState = 1;
+            f.sceneState = TitleState;
         }
         break;
-    case 1:
+    case TitleState:
         if (f.sceneStep <= 26) {
             f.sceneStep += RunStep(screenSteps.title, f.sceneStep);
         } else {
@@ -150,16 +152,16 @@ void DispatchScreen() {
             RunPlayFrame();
         }
         break;
-    case 2:
+    case DayGreetingState:
         if (f.sceneStep <= 3) {
             f.sceneStep += RunStep(screenSteps.dayGreeting, f.sceneStep);
         } else {
             f.sceneStep = 0;
-            f.sceneState = 3;
+            f.sceneState = PlayState;
         }
         RunPlayFrame();
         break;
-    case 3:
+    case PlayState:
         RunPlayFrame();
         break;
     default:
@@ -204,7 +206,7 @@ void ShutDown() {
     for (int effect : SoundEffects)
         if (IsSoundPlaying(effect))
             StopSound(effect);
-    if (frameState.sceneState >= 3)
+    if (frameState.sceneState >= PlayState)
         WriteCurrentSlot();
     DeleteAllSounds();
     DeleteAllTextInputs();
@@ -234,14 +236,14 @@ void EnterPlay(const PlayStart& start) {
         // The creature and its room as loading the slot from the title gives them.
         LoadHostSpriteSet();
     }
-    frameState.sceneState = 3;
+    frameState.sceneState = PlayState;
     frameState.sceneStep = 0;
-    stage.viewMode = start.viewMode == 0 ? 0 : 1;
-    if (stage.viewMode == 0) {
+    stage.viewMode = start.viewMode == CommandView ? CommandView : RoomView;
+    if (stage.viewMode == CommandView) {
         ReloadLayerImages("PAMU\\ch\\convert\\");
         stage.bgScale = static_cast<double>(4.0f / 3.0f);
     }
-    stage.viewMode == 1 ? ResetRoomLayout() : ResetCommandLayout();
+    stage.viewMode == RoomView ? ResetRoomLayout() : ResetCommandLayout();
     ResetBackground();
     StartRoomMusic();
     sceneNumber = start.scene;

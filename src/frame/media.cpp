@@ -103,7 +103,11 @@ void FreeImageTable(int* images, int count) {
     }
 }
 
-void PlayRoomMusic() {
-    PlayMusicFile(RoomMusicPath, 3);
+void PlayLoopingMusic(const char* path) {
+    PlayMusicFile(path, 3);
     SetMusicVolume(MusicVolume);
+}
+
+void PlayRoomMusic() {
+    PlayLoopingMusic(RoomMusicPath);
 }

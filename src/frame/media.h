@@ -45,7 +45,9 @@ void SetNoteEntryColours();
 void LoadSoundEffects();
 // Plays effect n once from its start, stopping it first if it still sounds.
 void PlaySoundEffect(int n);
-// Starts the room's tune, looping, at MusicVolume.
+// Starts a tune, looping, at MusicVolume; it replaces the tune playing.
+void PlayLoopingMusic(const char* path);
+// Starts the room's tune the same way.
 void PlayRoomMusic();
 // Frees every nonzero handle of a table and sets it to 0.
 void FreeImageTable(int* images, int count);

@@ -6,6 +6,8 @@
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/platform/kit.h"
+#include "frame/scene_states.h"
+#include "frame/sound_effects.h"
 #include "save/settings.h"
 #include "save/slots.h"
 #include "screens/blackboard.h"
@@ -57,9 +59,9 @@ void AskToQuit() {
     SetText(stage.answerRightText, NoText);
     stage.answer = 0;
     stage.questionPending = 1;
-    if (IsSoundPlaying(SoundEffects[4]))
-        StopSound(SoundEffects[4]);
-    PlaySoundEffect(2);
+    if (IsSoundPlaying(SoundEffects[ConfirmSound]))
+        StopSound(SoundEffects[ConfirmSound]);
+    PlaySoundEffect(QuestionSound);
 }
 
 void OpenMenu() {
@@ -72,24 +74,24 @@ void OpenMenu() {
     selectedCommand = 0;
     optionsChoice = 0;
     stage.answer = 0;
-    PlaySoundEffect(13);
+    PlaySoundEffect(PopUpSound);
 }
 
 void BackToTitle() {
     optionsChoice = 0;
     optionsOpen = 0;
-    PlaySoundEffect(4);
-    if (frameState.sceneState >= 3)
+    PlaySoundEffect(ConfirmSound);
+    if (frameState.sceneState >= PlayState)
         WriteCurrentSlot();
     EndScene();
-    frameState.sceneState = 1;
+    frameState.sceneState = TitleState;
     // The title waits at its step 1 for this scene.
     sceneNumber = 910;
 }
 
 // The confirming sound plays before the switch, so turning effects off is still heard.
 void SwitchSoundEffects() {
-    PlaySoundEffect(4);
+    PlaySoundEffect(ConfirmSound);
     soundEffectsOff = soundEffectsOff == 0 ? 1 : 0;
     SetText(optionsItemText[1], soundEffectsOff ? EffectsOnText : EffectsOffText);
     SoundEffectVolume = soundEffectsOff ? 0 : 255;
@@ -100,7 +102,7 @@ void SwitchSoundEffects() {
 }
 
 void SwitchMusic() {
-    PlaySoundEffect(4);
+    PlaySoundEffect(ConfirmSound);
     musicOff = musicOff == 0 ? 1 : 0;
     SetText(optionsItemText[2], musicOff ? MusicOnText : MusicOffText);
     MusicVolume = musicOff ? 0 : 6;
@@ -133,7 +135,7 @@ void OptionsMenu() {
     if (input.rightClick) {
         if (optionsOpen) {
             optionsOpen = 0;
-            PlaySoundEffect(13);
+            PlaySoundEffect(PopUpSound);
         } else if (stage.brightness == 255) {
             OpenMenu();
         }
@@ -156,7 +158,7 @@ void OptionsMenu() {
         QuitFromMenu();
         break;
     case 5:
-        PlaySoundEffect(4);
+        PlaySoundEffect(ConfirmSound);
         optionsChoice = 0;
         optionsOpen = 0;
         break;

@@ -4,24 +4,27 @@
 #include "frame/media.h"
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
+#include "frame/scene_states.h"
+#include "frame/sound_effects.h"
 #include "rules/follow_ups.h"
 #include "screens/blackboard.h"
 #include "screens/command_menu.h"
 #include "screens/main_screen.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
+#include "script/view_modes.h"
 
 namespace {
 
 // A right click in the command view drops the chosen command.
 void CommandCancel() {
-    if (selectedCommand == 0 || stage.viewMode != 0)
+    if (selectedCommand == 0 || stage.viewMode != CommandView)
         return;
     stage.lastActivityMs = GetTickMs();
     if (input.rightClick) {
         selectedCommand = 0;
         input.rightClick = 0;
-        PlaySoundEffect(5);
+        PlaySoundEffect(DropCommandSound);
     }
 }
 
@@ -46,6 +49,6 @@ void RunPlayFrame() {
         OptionsMenu();
     }
     // Going back to the title resumes it at its step 1.
-    if (frameState.sceneState == 1)
+    if (frameState.sceneState == TitleState)
         frameState.sceneStep = 1;
 }

@@ -8,12 +8,15 @@
 #include "frame/media.h"
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
+#include "frame/scene_states.h"
 #include "rules/event_table.h"
 #include "rules/parameter_table.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
 #include "script/interpreter.h"
+#include "script/layer_roles.h"
 #include "script/stage.h"
+#include "script/view_modes.h"
 
 int epilogueState = 0;
 int levelUpKind = 0;
@@ -53,7 +56,7 @@ void EpilogueStep() {
         epilogueState = 4;
         break;
     case 3:
-        if (frameState.sceneState >= 3)
+        if (frameState.sceneState >= PlayState)
             WriteCurrentSlot();
         LoadPlaceBackground();
         epilogueState = 0;
@@ -61,7 +64,7 @@ void EpilogueStep() {
     case 4:
         StopMusicFile();
         stage.guestLeaving = 0;
-        frameState.sceneState = 1;
+        frameState.sceneState = TitleState;
         epilogueState = 0;
         break;
     default:
@@ -75,10 +78,10 @@ void ReturnFromLevelChange() {
     ResetIdleMotion();
     idleDeadline = 0;
     ClearStatChanges();
-    stage.viewMode = 1;
+    stage.viewMode = RoomView;
     PutAwayBlackboard();
     ReloadLayerImages("PAMU\\ch\\");
-    ClearLayerImage(stage.layers[21]);
+    ClearLayerImage(stage.layers[BoardLayer]);
     stage.bgScale = 1.0;
     stage.motionStopLevel = 1;
     ResetRoomLayout();
@@ -86,7 +89,7 @@ void ReturnFromLevelChange() {
 }
 
 void LevelUpStep() {
-    if (levelUpKind == 0 || sceneNumber != 0 || stage.viewMode != 0)
+    if (levelUpKind == 0 || sceneNumber != 0 || stage.viewMode != CommandView)
         return;
     ReturnFromLevelChange();
     const bool slotChosen = currentSlot >= 0 && currentSlot < SlotCount;
@@ -195,9 +198,9 @@ void RoomIdleTimer() {
 }
 
 void ChooserStep() {
-    if (frameState.sceneState < 3 || sceneNumber != 0)
+    if (frameState.sceneState < PlayState || sceneNumber != 0)
         return;
-    if (stage.viewMode == 0) {
+    if (stage.viewMode == CommandView) {
         HitTestHostBody();
     } else if (stage.guestId != 0) {
         if (optionsOpen == 0)

@@ -8,10 +8,13 @@
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/options_menu.h"
+#include "frame/scene_states.h"
+#include "frame/sound_effects.h"
 #include "save/settings.h"
 #include "save/slots.h"
-#include "screens/pointer.h"
+#include "screens/button.h"
 #include "script/interpreter.h"
+#include "script/layer_roles.h"
 #include "script/stage.h"
 
 int boardPage = 0;
@@ -87,35 +90,32 @@ void DayPicture(int year, int month) {
 // overlay is open, while a scene runs, or before play has started.
 bool BoardButtonsActive() {
     return !stage.questionPending && !optionsOpen && !boardOverlayOpen && sceneNumber == 0 &&
-           frameState.sceneState >= 3;
+           frameState.sceneState >= PlayState;
 }
 
 bool Clicked(int left, int top, int right, int bottom, int tag) {
-    if (!IsPointerOver(left, top, right, bottom, tag) || !input.leftClick)
-        return false;
-    input.leftClick = 0;
-    return true;
+    return ButtonBehavior({left, top, right, bottom, tag}).clicked;
 }
 
 void BoardButtons(int bx, int by) {
     const int tag = CurrentKind() == 0 ? 1 : 0;
     if (Clicked(bx + 83, by + 176, bx + 103, by + 198, tag)) {
         boardPage = boardPage == 0 ? NoteCount - 1 : boardPage - 1;
-        PlaySoundEffect(14);
+        PlaySoundEffect(PageSound);
     }
     if (Clicked(bx + 151, by + 176, bx + 171, by + 198, tag)) {
         boardPage = boardPage == NoteCount - 1 ? 0 : boardPage + 1;
-        PlaySoundEffect(14);
+        PlaySoundEffect(PageSound);
     }
     char* note = boardNotes[boardPage];
     if (Clicked(bx + 13, by + 174, bx + 79, by + 199, tag)) {
-        PlaySoundEffect(15);
+        PlaySoundEffect(EraseNoteSound);
         std::memset(note, 0, NoteBytes);
         boardNoteDates[boardPage].year = 0;
         WriteSettings();
     }
     if (Clicked(bx + 85, by + 200, bx + 167, by + 224, tag)) {
-        PlaySoundEffect(13);
+        PlaySoundEffect(PopUpSound);
         SetOverlayImage(NoteEntryPicture);
         noteEntryField = CreateTextInput(NoteBytes - 1, 0, 0, 0);
         ActivateTextInput(noteEntryField);
@@ -123,7 +123,7 @@ void BoardButtons(int bx, int by) {
         noteEntryOpen = 1;
     }
     if (note[0] != 0 && Clicked(bx + 218, by + 55, bx + 245, by + 195, tag)) {
-        PlaySoundEffect(13);
+        PlaySoundEffect(PopUpSound);
         SetOverlayImage(MonthPickerPicture);
         boardOverlayOpen = 1;
         datePickerStep = 1;
@@ -176,7 +176,7 @@ void PickMonth() {
         if (pickerToday.month > month)
             pickerToday.year += 1;
         DayPicture(pickerToday.year, month);
-        PlaySoundEffect(13);
+        PlaySoundEffect(PopUpSound);
         datePickerStep = 2;
         pickedMonth = month;
         return;
@@ -195,7 +195,7 @@ void PickDay() {
         const bool passed = pickedMonth == pickerToday.month && day < pickerToday.day;
         boardNoteDates[boardPage] =
             DateTime{pickerToday.year + (passed ? 1 : 0), pickedMonth, day, 0, 0, 0};
-        PlaySoundEffect(4);
+        PlaySoundEffect(ConfirmSound);
         boardOverlayOpen = 0;
         datePickerStep = 0;
         WriteSettings();
@@ -232,7 +232,7 @@ int NoteWeekday(int year, int month, int day) {
 }
 
 void DrawBoard() {
-    const int bx = stage.layers[21].x, by = stage.layers[21].y;
+    const int bx = stage.layers[BoardLayer].x, by = stage.layers[BoardLayer].y;
     if (BoardButtonsActive())
         BoardButtons(bx, by);
     const DateTime& date = boardNoteDates[boardPage];
@@ -278,7 +278,7 @@ void RunNoteEntry() {
     // The field allows no cancel, so anything but "still editing" is Enter.
     if (PollTextInput(noteEntryField) == 0)
         return;
-    PlaySoundEffect(16);
+    PlaySoundEffect(PutAwaySound);
     if (typed[0] != 0) {
         std::memset(boardNotes[boardPage], 0, NoteBytes);
         std::memcpy(boardNotes[boardPage], typed, static_cast<size_t>(length));
@@ -296,5 +296,5 @@ void CloseBoardOverlay() {
     }
     datePickerStep = 0;
     boardOverlayOpen = 0;
-    PlaySoundEffect(16);
+    PlaySoundEffect(PutAwaySound);
 }

@@ -7,12 +7,14 @@
 #include "frame/media.h"
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
+#include "frame/scene_states.h"
+#include "frame/sound_effects.h"
 #include "rules/event_table.h"
 #include "save/slots.h"
 #include "screens/blackboard.h"
+#include "screens/button.h"
 #include "screens/command_table.h"
 #include "screens/main_screen.h"
-#include "screens/pointer.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
 
@@ -48,10 +50,6 @@ enum Hint {
 constexpr double PulseStep = 0.01f;
 constexpr double TilePulseStart = 1.3f;
 constexpr double PagePulseStart = 1.1f;
-
-constexpr int RefusalSound = 24;
-constexpr int ChosenSound = 17;
-constexpr int PageSound = 14;
 
 // The highest command each level allows, levels 1 to 4; level 5 allows all.
 const int freeCommandLimits[4] = {10, 15, 20, 25};
@@ -146,40 +144,42 @@ int Locked(int command, const int limits[4]) {
 }
 
 // A pulsing control swells and shrinks and is dead meanwhile; otherwise, while play runs
-// without a scene, it is hovered like any button. True when hovered: the highlight is
-// drawn and the player counts as active.
-bool PulseOrHover(double& pulse, const Tile& tile) {
+// without a scene, it is a button. When hovered the highlight is drawn and the player
+// counts as active.
+ButtonState PulseOrHover(double& pulse, const Tile& tile) {
     if (pulse > 1.0) {
         DrawImageRotated(tile.pulseAt.x, tile.pulseAt.y, tile.pulsePicture.x, tile.pulsePicture.y,
                          pulse, 0, CommandImages[tile.highlight], 1, 0);
         pulse -= PulseStep;
         if (pulse < 1.0)
             pulse = 1.0;
-        return false;
+        return {false, false};
     }
-    if (sceneNumber != 0 || frameState.sceneState < 3 ||
-        !IsPointerOver(tile.left, tile.top, tile.right, tile.bottom, 0))
-        return false;
+    if (sceneNumber != 0 || frameState.sceneState < PlayState)
+        return {false, false};
+    const ButtonState button = ButtonBehavior({tile.left, tile.top, tile.right, tile.bottom});
+    if (!button.hovered)
+        return button;
     DrawImage(tile.highlightAt.x, tile.highlightAt.y, CommandImages[tile.highlight], 1);
     stage.lastActivityMs = GetTickMs();
-    return true;
+    return button;
 }
 
-bool TakeClick() {
-    if (!input.leftClick)
-        return false;
-    input.leftClick = 0;
-    return true;
+// The refusals and the choice of a tile share its click: the first to ask takes it.
+bool TakeClick(bool& click) {
+    const bool taken = click;
+    click = false;
+    return taken;
 }
 
-void Refuse() {
-    if (TakeClick())
+void Refuse(bool& click) {
+    if (TakeClick(click))
         PlaySoundEffect(RefusalSound);
 }
 
 // Whatever refusals left of the click chooses the command.
-void Choose(int command, double& pulse) {
-    if (!TakeClick())
+void Choose(bool& click, int command, double& pulse) {
+    if (!TakeClick(click))
         return;
     pulse = TilePulseStart;
     selectedCommand = command;
@@ -196,9 +196,10 @@ void AdvancePage(int& page, int level) {
 // A page button and its arrow, drawn once more pages are open; a refused click goes back
 // to the first page.
 void PageButton(double& pulse, int& page, const Tile& tile, int arrowY, int level) {
-    if (PulseOrHover(pulse, tile)) {
+    const ButtonState button = PulseOrHover(pulse, tile);
+    if (button.hovered) {
         hintState = PageHint;
-        if (TakeClick()) {
+        if (button.clicked) {
             if (level < 2) {
                 PlaySoundEffect(RefusalSound);
                 page = 0;
@@ -217,37 +218,39 @@ void FreeTiles() {
     for (int column = 0; column < 2; column++)
         for (int row = 0; row < 5; row++) {
             double& pulse = freeTilePulse[5 * column + row];
-            if (!PulseOrHover(pulse, FreeTile(column, row)))
+            ButtonState tile = PulseOrHover(pulse, FreeTile(column, row));
+            if (!tile.hovered)
                 continue;
             const int command = 10 * freeCommandPage + 5 * column + row + 1;
             hintState = FreeHint;
             if (FreeCommandLocked(command)) {
                 hintState = FreeLockedHint;
-                Refuse();
+                Refuse(tile.clicked);
             }
-            Choose(command, pulse);
+            Choose(tile.clicked, command, pulse);
         }
 }
 
 void PointTiles(int points) {
     for (int row = 0; row < 4; row++) {
         double& pulse = pointTilePulse[row];
-        if (!PulseOrHover(pulse, PointTile(row)))
+        ButtonState tile = PulseOrHover(pulse, PointTile(row));
+        if (!tile.hovered)
             continue;
         const int command = 31 + 4 * pointCommandPage + row;
         hintState = PointHint;
         if (PointCommandLocked(command)) {
             hintState = PointLockedHint;
-            Refuse();
+            Refuse(tile.clicked);
         }
         const int cost = CommandPointCost(command);
         std::snprintf(costText, sizeof costText, "%4d", cost);
         if (cost > points) {
-            Refuse();
+            Refuse(tile.clicked);
             if (hintState != PointLockedHint)
                 hintState = TooFewPointsHint;
         }
-        Choose(command, pulse);
+        Choose(tile.clicked, command, pulse);
     }
 }
 
@@ -256,10 +259,11 @@ void PointTiles(int points) {
 void SpecialTiles(CharacterRecord& record) {
     for (int row = 0; row < 2; row++) {
         double& pulse = specialTilePulse[row];
-        if (!PulseOrHover(pulse, SpecialTile(row)))
+        const ButtonState tile = PulseOrHover(pulse, SpecialTile(row));
+        if (!tile.hovered)
             continue;
         hintState = OutdoorsHint + row;
-        if (!TakeClick())
+        if (!tile.clicked)
             continue;
         if (row == 1) {
             sceneNumber = SleepScene;

@@ -7,11 +7,12 @@
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/platform/kit.h"
+#include "frame/sound_effects.h"
 #include "save/settings.h"
+#include "screens/button.h"
 #include "screens/command_menu.h"
 #include "screens/front_stage.h"
 #include "screens/main_screen.h"
-#include "screens/pointer.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
 
@@ -83,22 +84,21 @@ int Notice() {
     for (const NoticeLine& line : NoticeLines)
         DrawTextWithFont(100, line.y, line.text, white, Font16, 0, 0);
     // The first rectangle under the pointer counts; the others are not tested.
-    bool over = false;
-    for (int i = 0; i < 3 && !over; i++) {
+    ButtonState creature = {false, false};
+    for (int i = 0; i < 3 && !creature.hovered; i++) {
         const int* r = CreatureRects[i];
-        over = IsPointerOver(r[0], r[1], r[2], r[3], CreatureTag) != 0;
+        creature = ButtonBehavior({r[0], r[1], r[2], r[3], CreatureTag});
     }
-    if (!over) {
+    if (!creature.hovered) {
         selectedCommand = 0;
         return 0;
     }
     selectedCommand = 1;
-    if (!input.leftClick)
+    if (!creature.clicked)
         return 0;
-    input.leftClick = 0;
-    if (IsSoundPlaying(SoundEffects[4]))
-        StopSound(SoundEffects[4]);
-    PlaySoundEffect(2);
+    if (IsSoundPlaying(SoundEffects[ConfirmSound]))
+        StopSound(SoundEffects[ConfirmSound]);
+    PlaySoundEffect(QuestionSound);
     selectedCommand = 0;
     sceneNumber = 901;
     return 1;
@@ -113,9 +113,9 @@ int Answer() {
         std::memset(boardNotes, 0, sizeof boardNotes);
         std::memset(boardNoteDates, 0, sizeof boardNoteDates);
         WriteSettings();
-        if (IsSoundPlaying(SoundEffects[4]))
-            StopSound(SoundEffects[4]);
-        PlaySoundEffect(6);
+        if (IsSoundPlaying(SoundEffects[ConfirmSound]))
+            StopSound(SoundEffects[ConfirmSound]);
+        PlaySoundEffect(StartSound);
         sceneNumber = 902;
         return 1;
     }

@@ -7,12 +7,14 @@
 #include "frame/media.h"
 #include "frame/options_menu.h"
 #include "frame/platform/kit.h"
+#include "frame/scene_states.h"
+#include "frame/sound_effects.h"
 #include "rules/event_table.h"
 #include "rules/guest_visit.h"
 #include "save/slots.h"
 #include "screens/blackboard.h"
+#include "screens/button.h"
 #include "screens/command_menu.h"
-#include "screens/pointer.h"
 #include "screens/views.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
@@ -35,13 +37,6 @@ int CurrentLevel() {
     return currentSlot >= 0 && currentSlot < SlotCount ? slotRecords[currentSlot].level : 0;
 }
 
-// Modal windows test the pointer themselves: left and top edges outside, right and bottom
-// edges inside, and no hover sound.
-bool InsideModalBand(int left, int top, int right, int bottom) {
-    return IsGameWindowActive() && left < input.mouseX && input.mouseX <= right &&
-           top < input.mouseY && input.mouseY <= bottom;
-}
-
 // Draws a fixed text field, which need not end inside its bytes.
 template <size_t N> void DrawField(int x, int y, const char (&field)[N], int colour, int font) {
     char text[N + 1];
@@ -58,18 +53,19 @@ bool ControlsBlocked() {
 
 void DrawCircleButtons() {
     DrawPanel(CircleButtonImages[0]);
-    if (ControlsBlocked() || sceneNumber != 0 || frameState.sceneState < 3)
+    if (ControlsBlocked() || sceneNumber != 0 || frameState.sceneState < PlayState)
         return;
     int pressed = 0;
     for (int i = 1; i <= 4; i++) {
         const int left = 17 + 70 * (i - 1);
-        if (CircleButtonImages[i] == 0 || !IsPointerOver(left, 13, left + 60, 73, 0))
+        if (CircleButtonImages[i] == 0)
+            continue;
+        const ButtonState button = ButtonBehavior({left, 13, left + 60, 73});
+        if (!button.hovered)
             continue;
         DrawImage(left, 13, CircleButtonImages[i], 1);
-        if (input.leftClick) {
-            input.leftClick = 0;
+        if (button.clicked)
             pressed = i;
-        }
     }
     switch (pressed) {
     case 1:
@@ -79,7 +75,7 @@ void DrawCircleButtons() {
     case 2:
         if (stage.guestId == 0) {
             stage.motionStopLevel = stage.motionStopLevel == 0 ? 1 : 0;
-            PlaySoundEffect(4);
+            PlaySoundEffect(ConfirmSound);
         }
         break;
     case 3:
@@ -95,7 +91,7 @@ void DrawCircleButtons() {
             commandId = -1;
             stage.guestLeaving = 1;
         }
-        PlaySoundEffect(4);
+        PlaySoundEffect(ConfirmSound);
         break;
     case 4:
         if (stage.guestId == 0)
@@ -131,19 +127,20 @@ void DrawSidePanel() {
     if (!ControlsBlocked() && SideMenuImages[1] != 0) {
         for (int i = 0; i < 2; i++) {
             const int top = 370 + 50 * i;
-            if (!IsPointerOver(570, top, 610, top + 50, 0))
+            // With a command chosen the click belongs to the creature; ← waits for the scene.
+            const bool takesClick = selectedCommand == 0 && (i == 0 || sceneNumber == 0);
+            const ButtonState button = ButtonBehavior({570, top, 610, top + 50}, takesClick);
+            if (!button.hovered)
                 continue;
             DrawImage(570, top, SideMenuImages[1], 1);
             stage.lastActivityMs = GetTickMs();
-            if (!input.leftClick || selectedCommand != 0)
+            if (!button.clicked)
                 continue;
             if (i == 0) {
-                input.leftClick = 0;
                 stage.controlsShown = 0;
                 frameState.interfaceHidden = 1;
                 stage.sidePanelShown = 0;
-            } else if (sceneNumber == 0) {
-                input.leftClick = 0;
+            } else {
                 EnterRoomView();
             }
         }
@@ -163,13 +160,13 @@ void DrawOptionsMenu() {
     if (stage.questionPending || MenuImages[2] == 0)
         return;
     for (int i = 0; i < 5; i++) {
-        if (!InsideModalBand(120, 120 + 60 * i, 520, 170 + 60 * i))
+        const ButtonState line =
+            ButtonBehavior({120, 120 + 60 * i, 520, 170 + 60 * i, 0, HitRule::ModalBand});
+        if (!line.hovered)
             continue;
         DrawField(132, 137 + 60 * i, optionsItemText[i], MakeColor(255, 0, 0), Font16);
-        if (input.leftClick) {
-            input.leftClick = 0;
+        if (line.clicked)
             optionsChoice = i + 1;
-        }
     }
 }
 
@@ -182,14 +179,15 @@ void DrawQuestionBox() {
     if (QuestionImages[1] != 0) {
         for (int i = 0; i < 2; i++) {
             const int left = 208 + 114 * i;
-            if (!InsideModalBand(left, 260, left + 110, 290))
+            const ButtonState answer =
+                ButtonBehavior({left, 260, left + 110, 290, 0, HitRule::ModalBand});
+            if (!answer.hovered)
                 continue;
             DrawImage(left, 260, QuestionImages[1], 1);
-            if (input.leftClick) {
+            if (answer.clicked) {
                 stage.answer = i + 1;
-                input.leftClick = 0;
                 stage.questionPending = 0;
-                PlaySoundEffect(4);
+                PlaySoundEffect(ConfirmSound);
             }
         }
     }

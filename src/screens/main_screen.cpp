@@ -9,6 +9,8 @@
 #include "screens/command_menu.h"
 #include "screens/main_controls.h"
 #include "screens/status_panel.h"
+#include "script/layer_roles.h"
+#include "script/view_modes.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ void DrawBackground() {
     if (!stage.backgroundShown || stage.bgImage == 0)
         return;
     // The command view shows the wingless creatures lower, so their background rises.
-    const int lift = stage.viewMode == 0 && CurrentKind() != 0 ? 80 : 0;
+    const int lift = stage.viewMode == CommandView && CurrentKind() != 0 ? 80 : 0;
     DrawImageRotated(stage.bgX, stage.bgY - lift, stage.bgCenterX, stage.bgCenterY, stage.bgScale,
                      stage.bgAngle, stage.bgImage, 0, stage.bgFlipped);
 }
@@ -61,10 +63,10 @@ void DrawBalloon(int shown, const StageLayer& anchor, int pictureDx, int picture
     DrawTextGrid(stage.balloonText, anchor.x + textDx, anchor.y + textDy);
 }
 
+// Layer 0 carries the balloon of no known guest.
 const StageLayer& GuestAnchor() {
-    const int anchors[4] = {0, 1, 4, 16};
-    const int guest = stage.speakingGuest;
-    return stage.layers[guest >= 1 && guest <= 3 ? anchors[guest] : 0];
+    const int layer = GuestAnchorLayer(stage.speakingGuest);
+    return stage.layers[layer >= 0 ? layer : 0];
 }
 
 void DrawWhiteFade() {
@@ -103,20 +105,21 @@ void DrawMainScreen() {
         SetDrawBrightness(stage.brightness, stage.brightness, stage.brightness);
     DrawBackground();
     DrawLayers();
-    if (stage.controlsShown && stage.viewMode == 0) {
+    if (stage.controlsShown && stage.viewMode == CommandView) {
         DrawCommandPanel();
         DrawStatusPanel();
         DrawCommandLabels();
     }
-    if (stage.controlsShown && stage.viewMode == 1) {
+    if (stage.controlsShown && stage.viewMode == RoomView) {
         DrawCircleButtons();
         if (boardOut)
             DrawBoard();
         DrawCircleCaptions();
     }
     DrawSidePanelStep();
-    const int shift = stage.viewMode == 1 ? -40 : 0;
-    DrawBalloon(stage.hostBalloonShown, stage.layers[10], shift, -180, shift + 10, -165);
+    const int shift = stage.viewMode == RoomView ? -40 : 0;
+    DrawBalloon(stage.hostBalloonShown, stage.layers[HostAnchorLayer], shift, -180, shift + 10,
+                -165);
     DrawBalloon(stage.guestBalloonShown, GuestAnchor(), -40, -255, -30, -240);
     if (boardOverlayOpen)
         DrawBoardOverlay();

@@ -3,10 +3,11 @@
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/platform/kit.h"
+#include "frame/sound_effects.h"
 #include "save/slots.h"
+#include "screens/button.h"
 #include "screens/command_menu.h"
 #include "screens/front_stage.h"
-#include "screens/pointer.h"
 #include "screens/slot_rows.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
@@ -186,12 +187,13 @@ int ChooseCreature(int step) {
                      "\x82\xB5\x82\xC4\x82\xCB\x81\x49",
                      MakeColor(0, 0, 0), Font28, 0, 0);
     for (const CreatureChoice& c : CreatureChoices) {
-        if (!IsPointerOver(c.left, c.top, c.right, c.bottom, CreatureTag))
+        const ButtonState creature =
+            ButtonBehavior({c.left, c.top, c.right, c.bottom, CreatureTag});
+        if (!creature.hovered)
             continue;
         selectedCommand = 1;
-        if (!input.leftClick)
+        if (!creature.clicked)
             return 0;
-        input.leftClick = 0;
         selectedCommand = 0;
         sceneNumber = c.scene;
         return c.step - step;
@@ -251,10 +253,10 @@ int TutorialPage(int step) {
     input.leftClick = 0;
     if (step == LastPageStep) {
         sceneNumber = 914;
-        PlaySoundEffect(12);
+        PlaySoundEffect(TutorialEndSound);
         return LoadSlotStep - step;
     }
-    PlaySoundEffect(11);
+    PlaySoundEffect(TutorialPageSound);
     // The tutorial's guest shouts on page 5 and calms down after it.
     if (page == 4)
         PutLayerPicture(4, TutorialGuestPictures[0]);

@@ -4,6 +4,8 @@
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/platform/kit.h"
+#include "frame/scene_states.h"
+#include "frame/sound_effects.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
 #include "screens/command_table.h"
@@ -31,7 +33,7 @@ int IsPointerOver(int left, int top, int right, int bottom, int tag) {
                         input.mouseY < bottom;
     if (inside) {
         if (!same) {
-            PlaySoundEffect(3);
+            PlaySoundEffect(HoverSound);
             hoverTag = tag;
             hoverLeft = left;
             hoverRight = right;
@@ -58,7 +60,7 @@ int UpdatePointer(int previous) {
     } else {
         ShowMessageBox(0, "CyslID error", ErrorCaption);
     }
-    if (frameState.sceneState >= 3)
+    if (frameState.sceneState >= PlayState)
         DrawPointerLabel();
     return c;
 }

@@ -5,17 +5,19 @@
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/platform/kit.h"
+#include "frame/sound_effects.h"
 #include "rules/event_table.h"
 #include "rules/parameter_table.h"
 #include "save/slots.h"
+#include "screens/button.h"
 #include "screens/command_menu.h"
 #include "screens/front_stage.h"
 #include "screens/main_screen.h"
 #include "screens/new_game.h"
-#include "screens/pointer.h"
 #include "screens/slot_rows.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
+#include "script/view_modes.h"
 
 const char* const TitlePictures[8] = {
     "PAMU\\others\\title.png",
@@ -42,7 +44,7 @@ bool SceneRunning() {
 void SetUpTitle() {
     freeCommandPage = 0;
     pointCommandPage = 0;
-    stage.viewMode = 1;
+    stage.viewMode = RoomView;
     ResetGuestValues();
     ResetShowToggles();
     ClearLayerImages();
@@ -58,13 +60,10 @@ void SetUpTitle() {
 // One item of the title menu: blue while hovered, and true when it is clicked (the click is
 // taken).
 bool MenuItem(int y, const char* text) {
-    const bool hovered = IsPointerOver(415, y, 635, y + 30, MenuTag);
-    DrawTextWithFont(415, y, text, hovered ? MakeColor(0, 0, 255) : MakeColor(0, 0, 0), Font28, 0,
-                     0);
-    if (!hovered || !input.leftClick)
-        return false;
-    input.leftClick = 0;
-    return true;
+    const ButtonState item = ButtonBehavior({415, y, 635, y + 30, MenuTag});
+    DrawTextWithFont(415, y, text, item.hovered ? MakeColor(0, 0, 255) : MakeColor(0, 0, 0), Font28,
+                     0, 0);
+    return item.clicked;
 }
 
 int TitleMenu() {
@@ -72,7 +71,7 @@ int TitleMenu() {
         return 0;
     // "ふにゃもし始める"
     if (MenuItem(370, "\x82\xD3\x82\xC9\x82\xE1\x82\xE0\x82\xB5\x8E\x6E\x82\xDF\x82\xE9")) {
-        PlaySoundEffect(6);
+        PlaySoundEffect(StartSound);
         sceneNumber = 912;
         return 1;
     }
@@ -103,7 +102,7 @@ int ClickSlot(int slot) {
     }
     sceneNumber = filled ? 914 : 916;
     StopAllSoundEffects();
-    PlaySoundEffect(filled ? 8 : 9);
+    PlaySoundEffect(filled ? LoadSlotSound : NewSlotSound);
     return filled ? 2 : 4;
 }
 
@@ -116,10 +115,10 @@ int SlotList() {
         return 0;
     for (int slot = 0; slot < SlotCount; slot++) {
         const int y = SlotRowY(slot);
-        if (IsPointerOver(0, y - 32, 640, y + 48, SlotRowTag)) {
+        const ButtonState row = ButtonBehavior({0, y - 32, 640, y + 48, SlotRowTag});
+        if (row.hovered) {
             DrawImageRotated(0, y - 32, 0, 0, 1.0, 0, stage.layers[RowHighlightLayer].image, 1, 0);
-            if (input.leftClick) {
-                input.leftClick = 0;
+            if (row.clicked) {
                 const int move = ClickSlot(slot);
                 if (move != 0)
                     return move;
@@ -137,7 +136,7 @@ int ConfirmDelete() {
         stage.questionState = 0;
         slotRecords[currentSlot].kind = -1;
         StopAllSoundEffects();
-        PlaySoundEffect(10);
+        PlaySoundEffect(DeleteSlotSound);
         // The file stays, marked empty.
         WriteCurrentSlot();
         return -2;
@@ -196,7 +195,7 @@ int TitleStep(int step) {
         return LoadChosenSlot();
     case 8:
         ClearStatChanges();
-        stage.viewMode = 1;
+        stage.viewMode = RoomView;
         return 26;
     case 24:
         frameState.endRequested = 1;

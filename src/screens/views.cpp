@@ -5,14 +5,17 @@
 #include "chara/sprite_sets.h"
 #include "frame/media.h"
 #include "frame/platform/kit.h"
+#include "frame/sound_effects.h"
 #include "rules/follow_ups.h"
 #include "rules/parameter_table.h"
 #include "save/slots.h"
+#include "script/layer_roles.h"
 #include "script/stage.h"
+#include "script/view_modes.h"
 
 void EnterCommandView() {
     stage.lastActivityMs = GetTickMs();
-    PlaySoundEffect(4);
+    PlaySoundEffect(ConfirmSound);
     stage.sidePanelShown = 1;
     for (StageLayer& layer : stage.layers) {
         char path[1500];
@@ -27,11 +30,11 @@ void EnterCommandView() {
     ResetCommandLayout();
     ResetIdleMotion();
     // The large creature always faces the same way.
-    if (stage.layers[10].flipped)
-        for (int i = 7; i <= 13; i++)
+    if (stage.layers[HostAnchorLayer].flipped)
+        for (int i = FirstHostFigureLayer; i <= LastHostFigureLayer; i++)
             stage.layers[i].flipped = 0;
     stage.motionStopLevel = 1;
-    stage.viewMode = 0;
+    stage.viewMode = CommandView;
 }
 
 void EnterRoomView() {
@@ -39,10 +42,10 @@ void EnterRoomView() {
     idleDeadline = 0;
     // Marks blinking in the status panel vanish with it.
     ClearStatChanges();
-    stage.viewMode = 1;
+    stage.viewMode = RoomView;
     ReloadLayerImages("PAMU\\ch\\");
     if (boardOut && CurrentKind() == 0) {
-        StageLayer& body = stage.layers[10];
+        StageLayer& body = stage.layers[HostAnchorLayer];
         if (body.image != 0)
             FreeImage(body.image);
         body.image = LoadImageFile("PAMU\\ch\\pafu\\pafu_defo_02.png");

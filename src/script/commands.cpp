@@ -2,6 +2,7 @@
 
 #include "frame/media.h"
 #include "frame/platform/kit.h"
+#include "frame/sound_effects.h"
 #include "script/command_table.h"
 #include "script/interpreter.h"
 #include "script/script_file.h"
@@ -192,9 +193,9 @@ void RunCommandPass(int clearGrids) {
             commandPass.pause = 1;
             break;
         }
-        // The description box's typing sound (effect 21) stops at every command.
-        if (IsSoundPlaying(SoundEffects[21]))
-            StopSound(SoundEffects[21]);
+        // The description box's typing sound stops at every command.
+        if (IsSoundPlaying(SoundEffects[TypingSound]))
+            StopSound(SoundEffects[TypingSound]);
         commandPass.commandStart = s.scriptPosition;
         s.scriptPosition += 2;
         // A scene ended or replaced by a command runs nothing more.

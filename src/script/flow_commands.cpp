@@ -6,6 +6,7 @@
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/platform/kit.h"
+#include "frame/sound_effects.h"
 #include "save/slots.h"
 #include "script/command_table.h"
 #include "script/commands.h"
@@ -151,9 +152,9 @@ void Question(int) {
     stage.questionState = 3;
     stage.answer = 0;
     stage.questionPending = 1;
-    if (IsSoundPlaying(SoundEffects[4]))
-        StopSound(SoundEffects[4]);
-    PlaySoundEffect(2);
+    if (IsSoundPlaying(SoundEffects[ConfirmSound]))
+        StopSound(SoundEffects[ConfirmSound]);
+    PlaySoundEffect(QuestionSound);
 }
 
 void LeftAnswerStart(int) {

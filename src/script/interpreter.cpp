@@ -3,11 +3,13 @@
 #include "frame/media.h"
 #include "frame/observer.h"
 #include "frame/platform/kit.h"
+#include "frame/sound_effects.h"
 #include "rules/follow_ups.h"
 #include "screens/views.h"
 #include "script/commands.h"
 #include "script/script_file.h"
 #include "script/stage.h"
+#include "script/view_modes.h"
 
 int sceneNumber = 0;
 int lastSceneNumber = 0;
@@ -15,8 +17,6 @@ InterpreterState interpreter;
 
 namespace {
 
-// The description box types with this effect, looping while it types.
-constexpr int TypingEffect = 21;
 // The command view goes back to the room view after this long without a scene or a click.
 constexpr int RoomViewReturnMs = 10000;
 
@@ -64,8 +64,8 @@ void TextStep() {
         }
         stage.balloonColumn += 2;
     } else {
-        if (!IsSoundPlaying(SoundEffects[TypingEffect]))
-            PlaySound(SoundEffects[TypingEffect], 3, 1);
+        if (!IsSoundPlaying(SoundEffects[TypingSound]))
+            PlaySound(SoundEffects[TypingSound], 3, 1);
         if (!PutText(stage.descriptionText, stage.descriptionRow, stage.descriptionColumn)) {
             ShowMessageBox(0, DescriptionOverflow, "ERROR");
             EndScene();
@@ -76,7 +76,8 @@ void TextStep() {
 }
 
 void ReturnToRoomViewWhenIdle(int now) {
-    if (TickDifference(now, stage.lastActivityMs) > RoomViewReturnMs && stage.viewMode == 0)
+    if (TickDifference(now, stage.lastActivityMs) > RoomViewReturnMs &&
+        stage.viewMode == CommandView)
         EnterRoomView();
 }
 
@@ -134,7 +135,7 @@ void EndScene() {
     // The launch notice and the title leave their pictures where their scenes put them:
     // the creatures they ask to be clicked and the slot panel behind the row texts stay
     // under the program's fixed rectangles.
-    if (stage.viewMode == 0 || stage.guestId != 0)
+    if (stage.viewMode == CommandView || stage.guestId != 0)
         stage.motionStopLevel = 1;
     ResetBackground();
     stage.textFontIndex = 1;
@@ -143,8 +144,8 @@ void EndScene() {
     stage.textBlue = 0;
     stage.fadeSpeed = 10;
     // A scene cut short while the description box typed must not leave it sounding.
-    if (IsSoundPlaying(SoundEffects[TypingEffect]))
-        StopSound(SoundEffects[TypingEffect]);
+    if (IsSoundPlaying(SoundEffects[TypingSound]))
+        StopSound(SoundEffects[TypingSound]);
     if (ended != 0 && gameObserver.sceneEnded)
         gameObserver.sceneEnded(ended);
 }

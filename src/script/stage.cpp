@@ -5,6 +5,8 @@
 #include "frame/options_menu.h"
 #include "save/slots.h"
 #include "screens/blackboard.h"
+#include "script/layer_roles.h"
+#include "script/view_modes.h"
 
 StageState stage;
 
@@ -62,7 +64,7 @@ void InitStage() {
         layer.scale = 1.0;
         layer.alpha = 255;
     }
-    stage.viewMode = 1;
+    stage.viewMode = RoomView;
     ResetBackground();
     stage.backgroundShown = 1;
     ClearTextGrid(stage.balloonText, &stage.balloonRow, &stage.balloonColumn);
@@ -87,8 +89,8 @@ void ResetRoomLayout() {
         PlaceLayer(stage.layers[i], 330, l.y, l.centerX, l.centerY);
         StillLayer(stage.layers[i]);
     }
-    PlaceLayer(stage.layers[21], l.boardX, l.boardY, 0, 0);
-    StillLayer(stage.layers[21]);
+    PlaceLayer(stage.layers[BoardLayer], l.boardX, l.boardY, 0, 0);
+    StillLayer(stage.layers[BoardLayer]);
 }
 
 void ResetCommandLayout() {
@@ -108,7 +110,7 @@ void ResetBackground() {
     stage.bgVelocityY = 0;
     stage.bgAngle = 0;
     stage.bgFlipped = 0;
-    stage.bgScale = stage.viewMode == 1 ? 1.0 : CommandViewBgScale;
+    stage.bgScale = stage.viewMode == RoomView ? 1.0 : CommandViewBgScale;
 }
 
 void ResetShowToggles() {

@@ -7,11 +7,14 @@
 #include "chara/idle_motion.h"
 #include "frame/media.h"
 #include "frame/platform/kit.h"
+#include "frame/sound_effects.h"
 #include "save/slots.h"
 #include "script/commands.h"
 #include "script/interpreter.h"
+#include "script/layer_roles.h"
 #include "script/script_file.h"
 #include "script/stage.h"
+#include "script/view_modes.h"
 
 namespace {
 
@@ -47,11 +50,6 @@ void StopIfPlaying(int sound) {
         StopSound(sound);
 }
 
-void StartMusic(const char* path) {
-    PlayMusicFile(path, 3);
-    SetMusicVolume(MusicVolume);
-}
-
 void Toggle(int* shown) {
     *shown = *shown == 0 ? 1 : 0;
 }
@@ -72,20 +70,6 @@ void LoadWhiteImage() {
         stage.whiteImage = LoadImageFile(WhiteBackPicture);
 }
 
-// The layer that carries the picture and balloon of the visiting guest; -1 for none.
-int GuestAnchorLayer() {
-    switch (stage.guestId) {
-    case 1:
-        return 1;
-    case 2:
-        return 4;
-    case 3:
-        return 16;
-    default:
-        return -1;
-    }
-}
-
 } // namespace
 
 void LoadLayer(int layer) {
@@ -96,7 +80,8 @@ void LoadLayer(int layer) {
         return;
     }
     char path[1000];
-    if (!FormatPath(path, stage.viewMode == 1 ? "PAMU\\ch\\%s" : "PAMU\\ch\\convert\\%s", name))
+    if (!FormatPath(path, stage.viewMode == RoomView ? "PAMU\\ch\\%s" : "PAMU\\ch\\convert\\%s",
+                    name))
         return;
     ReplaceImage(&l.image, path);
     std::strcpy(l.imageName, name);
@@ -166,7 +151,7 @@ void AllLayersTurn(int) {
 }
 
 void LayersDefault(int) {
-    stage.viewMode == 1 ? ResetRoomLayout() : ResetCommandLayout();
+    stage.viewMode == RoomView ? ResetRoomLayout() : ResetCommandLayout();
 }
 
 void FadeLayerOut(int layer) {
@@ -241,13 +226,13 @@ void LoadBalloon(int) {
 void HostBalloon(int) {
     stage.hostBalloonShown = -stage.hostBalloonShown;
     if (stage.hostBalloonShown == 1)
-        PlaySoundEffect(13);
+        PlaySoundEffect(PopUpSound);
 }
 
 void GuestBalloon(int) {
     stage.guestBalloonShown = -stage.guestBalloonShown;
     if (stage.guestBalloonShown == 1)
-        PlaySoundEffect(13);
+        PlaySoundEffect(PopUpSound);
 }
 
 void ToggleBackground(int) {
@@ -322,7 +307,7 @@ void ChangeMusic(int) {
         return;
     if (IsMusicPlaying())
         StopMusicFile();
-    StartMusic(path);
+    PlayLoopingMusic(path);
 }
 
 void PlayEffect(int) {
@@ -363,7 +348,7 @@ void GuestComes(int) {
     stage.guestId = guest;
     stage.guestMotionStopLevel = 0;
     stage.guestSeated = 0;
-    StartMusic(GuestMusicPath);
+    PlayLoopingMusic(GuestMusicPath);
     stage.speakingGuest = guest;
     stage.extraGuestMotion = 0;
     guestMotionCountdown = 0;
@@ -372,7 +357,7 @@ void GuestComes(int) {
 }
 
 void SaveGuestPicture(int) {
-    const int anchor = GuestAnchorLayer();
+    const int anchor = GuestAnchorLayer(stage.guestId);
     if (anchor < 0)
         return;
     const StageLayer& l = stage.layers[anchor];
@@ -385,7 +370,7 @@ void GuestPictureBack(int) {
     stage.speakingGuest = stage.guestId;
     stage.extraGuestMotion = 0;
     extraGuestCountdown = 0;
-    const int anchor = GuestAnchorLayer();
+    const int anchor = GuestAnchorLayer(stage.guestId);
     char path[1000];
     if (anchor >= 0 && FormatPath(path, "PAMU\\ch\\%s", stage.savedGuestImageName))
         ReplaceImage(&stage.layers[anchor].image, path);

@@ -1,10 +1,12 @@
 // The text and pacing commands: lines and pages, the click wait, the end of a scene, waits,
 // chains, the text style and where text goes.
 #include "frame/frame_state.h"
+#include "frame/scene_states.h"
 #include "rules/parameter_table.h"
 #include "script/commands.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
+#include "script/view_modes.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ void EndOfScene(int) {
     commandPass.clearDescription = 1;
     EndScene();
     // A scene ended in the command view during play changes the creature.
-    if (frameState.sceneState >= 3 && stage.viewMode == 0)
+    if (frameState.sceneState >= PlayState && stage.viewMode == CommandView)
         ApplyParameterRow();
 }
 
