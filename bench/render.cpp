@@ -1,6 +1,7 @@
 // The cost of one busy frame of the main screen pass on the headless twin (background, all
 // 22 layers with pictures, scaled and turned, half of them blended, both text grids full of
-// two-byte text, a black and a white fade), beside a bare clear-and-present frame.
+// two-byte text, a black and a white fade), beside a bare clear-and-present frame; and of the
+// room at rest, the frame an idle window draws all day.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -132,6 +133,34 @@ void BM_BusyFrame(benchmark::State& state) {
     state.counters["share_of_16ms"] = busy / 16000.0;
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+
+// The room at rest: the opaque background, unscaled (argument 0) or at the command view's
+// 4/3 (argument 1), and the creature as three keyed pictures, one of them slightly turned; no
+// text, no balloons and no fades.
+void BM_RoomFrame(benchmark::State& state) {
+    BusyStage room;
+    const int background = stage.bgImage, picture = stage.layers[0].image;
+    InitStage();
+    stage.viewMode = static_cast<int>(state.range(0)) == 0 ? 1 : 0;
+    ResetBackground();
+    stage.bgImage = background;
+    stage.layersShown = 1;
+    for (int i = 0; i < 3; i++) {
+        StageLayer& l = stage.layers[i];
+        l.image = picture;
+        l.x = 330 + 40 * (i - 1);
+        l.y = 260;
+        l.centerX = 100;
+        l.centerY = 100;
+        l.angle = i == 1 ? 0.05 : 0;
+    }
+    for (auto _ : state) {
+        ClearFrame();
+        DrawMainScreen();
+        PresentFrame();
+    }
+}
+BENCHMARK(BM_RoomFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BareFrame(benchmark::State& state) {
     BusyStage busyStage;

@@ -130,13 +130,17 @@ TEST_F(DrawTest, BlendAmountIsClampedAndBrightnessMultiplies) {
 
 TEST_F(DrawTest, WideDrawsFollowTheSamePixelRule) {
     // Long rows go through the compositor's wide path; every pixel must still be the
-    // rounded mix of brightness-scaled colour at alpha x blend over what lies below.
+    // rounded mix of brightness-scaled colour at alpha x blend over what lies below. The last
+    // row is opaque throughout, and a draw without the transparent flag takes every pixel as
+    // opaque: such stretches may be copied, but only at full blend and brightness.
     auto colourAt = [](int x, int y) {
         return static_cast<uint32_t>((x * 37 + y * 11) & 255) << 16 |
                static_cast<uint32_t>((x * 91) & 255) << 8 |
                static_cast<uint32_t>((y * 53 + x) & 255);
     };
-    auto alphaAt = [](int x, int y) { return static_cast<uint32_t>((x * 29 + y * 7) & 255); };
+    auto alphaAt = [](int x, int y) {
+        return y == 2 ? 255u : static_cast<uint32_t>((x * 29 + y * 7) & 255);
+    };
     auto underAt = [](int x, int y) {
         return static_cast<uint32_t>(x * 6) << 16 | static_cast<uint32_t>(y * 80) << 8 | 0x40u;
     };
@@ -149,27 +153,30 @@ TEST_F(DrawTest, WideDrawsFollowTheSamePixelRule) {
     struct Case {
         int blendMode, amount;
         uint32_t bright[3];
+        int transparent;
     };
-    const Case cases[] = {{1, 180, {200, 100, 50}},
-                          {1, 180, {255, 255, 255}},
-                          {0, 0, {200, 100, 50}},
-                          {0, 0, {255, 255, 255}}};
+    const Case cases[] = {{1, 180, {200, 100, 50}, 1},  {1, 180, {255, 255, 255}, 1},
+                          {0, 0, {200, 100, 50}, 1},    {0, 0, {255, 255, 255}, 1},
+                          {1, 180, {255, 255, 255}, 0}, {0, 0, {200, 100, 50}, 0},
+                          {0, 0, {255, 255, 255}, 0}};
     auto div255 = [](uint32_t v) { return (v + 127) / 255; };
     for (const auto& [kernels, c] : KernelCases(cases)) {
         UseSpanKernels(kernels);
-        SCOPED_TRACE(testing::Message() << "kernels " << static_cast<int>(kernels) << " blend "
-                                        << c.blendMode << " brightness " << c.bright[0]);
+        SCOPED_TRACE(testing::Message()
+                     << "kernels " << static_cast<int>(kernels) << " blend " << c.blendMode
+                     << " brightness " << c.bright[0] << " transparent " << c.transparent);
         DrawImage(5, 7, under, 0);
         SetBlendMode(c.blendMode, c.amount);
         SetDrawBrightness(static_cast<int>(c.bright[0]), static_cast<int>(c.bright[1]),
                           static_cast<int>(c.bright[2]));
-        DrawImage(5, 7, wide, 1);
+        DrawImage(5, 7, wide, c.transparent);
         SetBlendMode(0, 0);
         SetDrawBrightness(255, 255, 255);
         PresentFrame();
         for (int y = 0; y < 3; y++) {
             for (int x = 0; x < 37; x++) {
-                const uint32_t a = div255(alphaAt(x, y) * (c.blendMode ? c.amount : 255));
+                const uint32_t alpha = c.transparent ? alphaAt(x, y) : 255;
+                const uint32_t a = div255(alpha * (c.blendMode ? c.amount : 255));
                 uint32_t expected = 0;
                 for (int ch = 0; ch < 3; ch++) {
                     const int shift = 16 - 8 * ch;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the real window under a private Xvfb display of 1920x1080 with no window manager:
-# at each window scale, a creature is loaded from the title (the pointer driven with xdotool)
-# and then left idle in its room with no input. Each run reports the frame period (mean,
+# at each window scale, a creature is loaded from the title (the pointer driven with xdotool),
+# its greeting is clicked away as a player would, and it is then left idle in its room with no
+# input, no balloon open and no scene running. Each run reports the frame period (mean,
 # median, 99th percentile, share over 17 ms), the time the system's display calls took, the
 # process's CPU use while idle, the time from start to the first frame shown and the peak
 # memory.
@@ -65,9 +66,9 @@ ticks = os.sysconf("SC_CLK_TCK")
 times_path = os.path.join(work, "frames-%s.txt" % scale)
 calls_path = os.path.join(work, "calls-%s.txt" % scale)
 has_frame_times = b"--frame-times" in subprocess.run([replay, "--help"], capture_output=True).stdout
-# Start-up, the title, loading the creature and its greeting take some 20 s before the idle
+# Start-up, the title, loading the creature and its greeting take some 27 s before the idle
 # time measured; the runner stops by itself a little after it.
-frames = int((seconds + 25) * 1000 / 16)
+frames = int((seconds + 32) * 1000 / 16)
 command = [replay, "--window", "--dir", game, "--frames", str(frames)]
 if has_frame_times:
     command += ["--frame-times", times_path]
@@ -109,6 +110,13 @@ click(200, 40)  # slot 0: load the creature
 time.sleep(1)
 xdotool("mousemove", "--window", window, left + 600 * step, top + 460 * step)
 time.sleep(10)
+# The day's greeting waits in its balloon for a click; a click on the balloon, twice for a
+# greeting of two pages, closes it, and the pointer leaves to a bare corner of the floor.
+for _ in range(2):
+    click(500, 80)
+    time.sleep(2)
+xdotool("mousemove", "--window", window, left + 600 * step, top + 460 * step)
+time.sleep(3)
 # What the idle run looks like, for a look by eye.
 shot = os.path.join(os.environ.get("TMPDIR", "/tmp"), "window_frames-idle-%sx.png" % scale)
 subprocess.run(["import", "-window", "root", shot], capture_output=True)

@@ -95,11 +95,24 @@ const PixelWriter& CurrentWriter() {
     return writer;
 }
 
+// Copies n source pixels (0xAARRGGBB) to dst without their alpha. The two spans never overlap,
+// which lets the compiler copy several pixels at a time.
+void CopySpanOpaque(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
+    for (int i = 0; i < n; i++)
+        dst[i] = src[i] & 0xFFFFFF;
+}
+
 // Draws n source pixels (0xAARRGGBB, alpha taken as 255 when forceOpaque is 0xFF000000)
 // over dst under the blend mode and draw brightness; the vector kernels take what they can
 // and the writer the rest, with the same arithmetic.
 void CompositeSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t forceOpaque,
                    const PixelWriter& writer) {
+    // An opaque picture at full blend and brightness covers what is under it: its colours are
+    // copied as they are, as the writer would write them.
+    if (forceOpaque && writer.plainColour && BlendOpacity() == 255) {
+        CopySpanOpaque(dst, src, n);
+        return;
+    }
     int done = 0;
     if (spanKernels != SpanKernels::Scalar) {
         SpanFactors f;

@@ -76,9 +76,15 @@ MixEight(uint32_t* d8, const uint32_t* s8, __m256i opaque, __m256i opacity, __m2
     const __m256i zero = _mm256_setzero_si256();
     const __m256i s =
         _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s8)), opaque);
+    const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     // Eight fully transparent pixels leave the frame as it is.
-    if (_mm256_testz_si256(s, _mm256_set1_epi32(static_cast<int>(0xFF000000u))))
+    if (_mm256_testz_si256(s, alphas))
         return;
+    // Eight opaque ones at full blend and brightness are the picture's own colours.
+    if (!Blend && !Shade && _mm256_testc_si256(s, alphas)) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d8), _mm256_andnot_si256(alphas, s));
+        return;
+    }
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d8));
     // Unpacking and packing both work within 128-bit halves, so pixel order is kept.
     const __m256i lo = MixFour<Blend, Shade>(_mm256_unpacklo_epi8(s, zero),
