@@ -18,6 +18,7 @@
 #include "rules/parameter_table.h"
 #include "save/settings.h"
 #include "save/slots.h"
+#include "screens/blackboard.h"
 #include "screens/command_menu.h"
 #include "screens/day_greeting.h"
 #include "screens/launch_notice.h"
@@ -45,6 +46,8 @@ void StartUp() {
     InitInterpreter();
     InitFollowUps();
     InitPlayState();
+    InitCommandMenu();
+    InitBlackboard();
 
     SetScreenMode(640, 480, 16, 60);
     ChangeWindowMode(1);

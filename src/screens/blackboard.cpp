@@ -24,6 +24,13 @@ int pickedMonth = 1;
 DateTime pickerToday = {};
 int boardOverlayImage = 0;
 
+void InitBlackboard() {
+    boardPage = noteEntryOpen = noteEntryField = datePickerStep = 0;
+    pickedMonth = 1;
+    pickerToday = {};
+    boardOverlayImage = 0;
+}
+
 namespace {
 
 // A board line holds 20 bytes; its last character may stick out by one byte.

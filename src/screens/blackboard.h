@@ -27,6 +27,9 @@ constexpr const char* DayPickerPictures[4] = {
 constexpr const char* NoteEntryPicture = "PAMU\\others\\string_if.png";
 constexpr const char* MonthPickerPicture = "PAMU\\others\\month.png";
 
+// The board as the game starts: first page, no entry or picker open, no overlay picture.
+void InitBlackboard();
+
 // The board's buttons (while the room view's controls take clicks) and its date, page and
 // note texts. Called while the board is out, after the circle buttons.
 void DrawBoard();

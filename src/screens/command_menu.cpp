@@ -27,6 +27,19 @@ double pointPagePulse = 1.0;
 int hintState = 16;
 char costText[16];
 
+void InitCommandMenu() {
+    freeCommandPage = pointCommandPage = 0;
+    for (double& pulse : freeTilePulse)
+        pulse = 1.0;
+    for (double& pulse : pointTilePulse)
+        pulse = 1.0;
+    for (double& pulse : specialTilePulse)
+        pulse = 1.0;
+    freePagePulse = pointPagePulse = 1.0;
+    hintState = 16;
+    costText[0] = '\0';
+}
+
 namespace {
 
 // The hints of hintState.

@@ -22,6 +22,9 @@ extern char costText[16];
 // Which hint the side panel's hint line shows this frame; 16 is the description box.
 extern int hintState;
 
+// The panel as the game starts: first pages, tiles at rest, the hint line's first state.
+void InitCommandMenu();
+
 // 1 while the current level does not yet allow a free command, or a point command.
 int FreeCommandLocked(int command);
 int PointCommandLocked(int command);
