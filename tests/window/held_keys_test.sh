@@ -43,13 +43,7 @@ frames=1500
 "$replay" --window --dir "$work/window" --frames $frames --record "$work/session.txt" \
     --state "$work/window.json" &
 pid=$!
-window=""
-for _ in $(seq 50); do
-    window=$(xdotool search --onlyvisible --name 'ver1\.0b' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
+wait_for_game_window
 xdotool windowfocus --sync "$window"
 click() {
     xdotool mousemove --window "$window" "$1" "$2" mousedown 1

@@ -28,13 +28,7 @@ frames=300
     --state "$work/window.json" &
 pid=$!
 
-window=""
-for _ in $(seq 50); do
-    window=$(xdotool search --onlyvisible --name 'ver1\.0b' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
+wait_for_game_window
 
 # A player's click holds the button for a moment.
 click() {
