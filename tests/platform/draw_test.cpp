@@ -219,6 +219,76 @@ TEST_F(DrawTest, TurnedDrawsAreTheSameWithEveryKernel) {
     EXPECT_TRUE(frames[0] == frames[2]);
 }
 
+// What a frame shows, for comparing whole frames.
+std::vector<uint32_t> ShownFrame() {
+    PresentFrame();
+    return std::vector<uint32_t>(HeadlessFramePixels(), HeadlessFramePixels() + 640 * 480);
+}
+
+TEST_F(DrawTest, ATurnTooSmallToMoveAPixelDrawsAsNoTurn) {
+    const int image = MarkedImage();
+    struct Case {
+        int x, centerX;
+        double scale, tiny;
+        int mirrored;
+    };
+    // Wings that turned out and back rest about 1e-17 from no turn; a centre far outside the
+    // picture makes the same small turn move it, and it must then be drawn turned.
+    const Case cases[] = {{100, 10, 1.0, 1e-17, 0},
+                          {100, 10, 1.7, -3e-17, 1},
+                          {100, 10, 0.6, 5e-7, 0},
+                          {100010, 100000, 1.0, 1e-12, 0}};
+    for (const Case& c : cases) {
+        ClearFrame();
+        DrawImageRotated(c.x, 100, c.centerX, 20, c.scale, 0.0, image, 1, c.mirrored);
+        const std::vector<uint32_t> unturned = ShownFrame();
+        ClearFrame();
+        DrawImageRotated(c.x, 100, c.centerX, 20, c.scale, c.tiny, image, 1, c.mirrored);
+        EXPECT_TRUE(ShownFrame() == unturned) << c.x << " " << c.scale << " " << c.tiny;
+    }
+    ClearFrame();
+    DrawImageRotated(100000010, 100, 100000000, 20, 1.0, 1e-7, image, 1, 0);
+    EXPECT_EQ(Pixel(20, 90), 0xFF0000u) << "turned 1e-7 about a centre 1e8 away: 10 higher";
+    EXPECT_EQ(Pixel(20, 105), 0u);
+}
+
+TEST_F(DrawTest, AFrameIsClearedUnlessItsFirstDrawCoversEveryPixel) {
+    // A full-screen picture, grey with a keyed column at x = 7.
+    WriteFile("PAMU/room.bmp",
+              MakeBmp(640, 480, [](int x, int) { return x == 7 ? Green : 0xFF808080u; }));
+    const int room = LoadImageFile("PAMU\\room.bmp");
+    ASSERT_GT(room, 0);
+    struct Case {
+        const char* name;
+        int x, transparent, blend;
+        double scale;
+        uint32_t atOrigin, atKeyedColumn, atFarCorner;
+    };
+    const Case cases[] = {
+        {"opaque, covering", 0, 0, 255, 1.0, 0x808080u, 0x00FF00u, 0x808080u},
+        {"keyed", 0, 1, 255, 1.0, 0x808080u, 0u, 0x808080u},
+        {"blended", 0, 0, 128, 1.0, 0x404040u, 0x008000u, 0x404040u},
+        {"one pixel short", 1, 0, 255, 1.0, 0u, 0x00FF00u, 0x808080u},
+        {"scaled up, covering", 0, 0, 255, 4.0 / 3, 0x808080u, 0x808080u, 0x808080u},
+        {"scaled down", 0, 0, 255, 0.5, 0x808080u, 0x808080u, 0u},
+    };
+    for (const Case& c : cases) {
+        // The frame before is red all over.
+        ClearFrame();
+        FillRect(0, 0, 640, 480, 0xFF0000u);
+        PresentFrame();
+        ClearFrame();
+        SetBlendMode(c.blend == 255 ? 0 : 1, c.blend);
+        DrawImageRotated(c.x, 0, 0, 0, c.scale, 0.0, room, c.transparent, 0);
+        SetBlendMode(0, 0);
+        EXPECT_EQ(Pixel(0, 0), c.atOrigin) << c.name;
+        EXPECT_EQ(Pixel(c.x + 7, 5), c.atKeyedColumn) << c.name;
+        EXPECT_EQ(Pixel(639, 479), c.atFarCorner) << c.name;
+    }
+    ClearFrame();
+    EXPECT_EQ(Pixel(300, 300), 0u) << "a frame with no draw is black";
+}
+
 TEST_F(DrawTest, ColoursAndLines) {
     EXPECT_EQ(MakeColor(0, 0, 0), 0);
     DrawLine(10, 10, 20, 10, MakeColor(0, 255, 0), 1);

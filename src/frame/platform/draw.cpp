@@ -17,6 +17,16 @@ uint32_t frame[ScreenWidth * ScreenHeight];
 // Off while a frame whose pixels nobody looks at is drawn: every draw is still checked,
 // but no pixel is written.
 bool compositing = true;
+// ClearFrame only marks the frame; its first draw clears it, unless that draw covers every
+// pixel with opaque colour (the room's background), which spares clearing 1.2 MB that would
+// at once be drawn over.
+bool clearPending = false;
+
+void SettleClear(bool coversFrame) {
+    if (clearPending && !coversFrame)
+        std::memset(frame, 0, sizeof frame);
+    clearPending = false;
+}
 
 // The fastest kernels the build and the processor have.
 SpanKernels spanKernels = BestSpanKernels();
@@ -167,17 +177,24 @@ void DrawUnrotated(const Image& image, double left, double top, double scale, in
     if (x0 >= x1 || y0 >= y1)
         return;
     int columns[ScreenWidth];
+    bool everyColumn = true;
     for (int x = x0; x < x1; x++) {
         const int c = static_cast<int>(std::floor((x + 0.5 - left) / scale));
         columns[x] = c < 0 || c >= image.width ? -1 : mirrored ? image.width - 1 - c : c;
+        everyColumn = everyColumn && columns[x] >= 0;
     }
+    auto rowOf = [&](int y) { return static_cast<int>(std::floor((y + 0.5 - top) / scale)); };
     const PixelWriter& writer = CurrentWriter();
     const uint32_t forceOpaque = transparent ? 0 : 0xFF000000u;
+    // Rows grow with y, so the first and last screen rows tell whether every row is inside.
+    SettleClear(forceOpaque && writer.plainColour && BlendOpacity() == 255 && x0 == 0 &&
+                x1 == ScreenWidth && y0 == 0 && y1 == ScreenHeight && everyColumn &&
+                rowOf(0) >= 0 && rowOf(ScreenHeight - 1) < image.height);
     // An unscaled, unmirrored row is used in place; others are gathered first.
     const bool inPlace = scale == 1.0 && !mirrored && columns[x0] >= 0 && columns[x1 - 1] >= 0;
     uint32_t span[ScreenWidth];
     for (int y = y0; y < y1; y++) {
-        const int row = static_cast<int>(std::floor((y + 0.5 - top) / scale));
+        const int row = rowOf(y);
         if (row < 0 || row >= image.height)
             continue;
         const uint32_t* src = &image.pixels[static_cast<size_t>(row) * image.width];
@@ -229,6 +246,7 @@ void DrawTurned(const Image& image, int x, int y, int cx, int cy, double scale, 
     const int64_t limitV = static_cast<int64_t>(image.height) << 16;
     const PixelWriter& writer = CurrentWriter();
     const uint32_t forceOpaque = transparent ? 0 : 0xFF000000u;
+    SettleClear(false);
     const uint32_t* pixels = image.pixels.data();
     const int64_t width = image.width;
     uint32_t span[ScreenWidth];
@@ -275,26 +293,29 @@ SpanKernels UseSpanKernels(SpanKernels wanted) {
 }
 
 void SetCompositing(bool on) {
+    if (!on)
+        SettleClear(false);
     compositing = on;
 }
 
 void ResetDrawing() {
     drawState = DrawState{0, 0, {255, 255, 255}};
     compositing = true;
+    clearPending = false;
     std::memset(frame, 0, sizeof frame);
 }
 
 int frameOpen = 0;
 
 int ClearFrame() {
-    if (compositing)
-        std::memset(frame, 0, sizeof frame);
+    clearPending = compositing;
     frameOpen = 1;
     return 0;
 }
 
 int PresentFrame() {
     frameOpen = 0;
+    SettleClear(false);
     if (backend) {
         backend->present(frame);
         InputFramePresented();
@@ -334,7 +355,13 @@ int DrawImageRotated(int x, int y, int centerX, int centerY, double scale, doubl
         return -1;
     if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle))
         return 0;
-    if (angle == 0)
+    // A turn that moves no point of the picture by as much as the turned draw's fixed-point
+    // step is drawn as no turn: wings that flapped out and back come to rest a rounding error
+    // away from 0.
+    const double cx = centerX, cy = centerY;
+    const double reach = std::hypot(std::max(std::fabs(cx), std::fabs(img->width - cx)),
+                                    std::max(std::fabs(cy), std::fabs(img->height - cy)));
+    if (std::fabs(angle) * reach < 1.0 / 65536)
         DrawUnrotated(*img, x - scale * centerX, y - scale * centerY, scale, transparent, mirrored);
     else
         DrawTurned(*img, x, y, centerX, centerY, scale, angle, transparent, mirrored);
@@ -369,6 +396,9 @@ void FillRect(int x, int y, int w, int h, uint32_t rgb) {
         return;
     const int x0 = std::max(0, x), x1 = std::min(ScreenWidth, x + w);
     const int y0 = std::max(0, y), y1 = std::min(ScreenHeight, y + h);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    SettleClear(false);
     const PixelWriter& writer = CurrentWriter();
     for (int row = y0; row < y1; row++)
         for (int col = x0; col < x1; col++)
@@ -380,6 +410,7 @@ void DrawCoverageMask(int x, int y, const uint8_t* mask, int w, int h, uint32_t 
     const int y0 = std::max(0, y), y1 = std::min(ScreenHeight, y + h);
     if (x0 >= x1 || !compositing)
         return;
+    SettleClear(false);
     // Each row becomes a row of pixels in the colour with the coverage as alpha.
     const PixelWriter& writer = CurrentWriter();
     uint32_t span[ScreenWidth];
