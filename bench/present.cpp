@@ -35,7 +35,7 @@ void ShowFrames(benchmark::State& state) {
         if (everything)
             for (uint32_t& p : frame)
                 p += 1;
-        const int count = TakeFrameChanges(frame.data(), shown.data(), regions);
+        const int count = TakeFrameChanges(frame.data(), shown.data(), WholeFrameDamage(), regions);
         for (int i = 0; i < count; i++)
             benchmark::DoNotOptimize(ScaleRegion(frame.data(), regions[i], scale, target));
     }

@@ -1,7 +1,9 @@
 #include <cmath>
+#include <random>
 #include <utility>
 #include <vector>
 
+#include "frame/platform/backend.h"
 #include "frame/platform/draw.h"
 #include "support/kit_fixture.h"
 
@@ -287,6 +289,120 @@ TEST_F(DrawTest, AFrameIsClearedUnlessItsFirstDrawCoversEveryPixel) {
     }
     ClearFrame();
     EXPECT_EQ(Pixel(300, 300), 0u) << "a frame with no draw is black";
+}
+
+// Frames whose first draw is the background the frame already holds redraw only what was
+// drawn over it and present only what changed; the frames shown must be those of drawing every
+// frame afresh. Random frames mix that background (moved, scaled, mirrored, loaded again into
+// its handle) with other first draws and keyed, turned, blended, shaded, filled and text draws
+// anywhere, with every frame composited and with every third.
+TEST_F(DrawTest, FramesDrawnOverTheHeldBackgroundShowAsFramesDrawnAfresh) {
+    auto room = [](int shift) {
+        return MakeBmp(640, 480, [shift](int x, int y) {
+            return 0xFF000000u |
+                   (static_cast<uint32_t>((x * 3 + shift) << 16 | (y * 5) << 8 | (x ^ y)) &
+                    0xFFFFFFu);
+        });
+    };
+    WriteFile("PAMU/room.bmp", room(0));
+    WriteFile("PAMU/other.bmp", room(77));
+    WriteFile("PAMU/sprite.bmp", MakeBmp(40, 40, [](int x, int y) {
+                  return x < 4 || y < 4
+                             ? Green
+                             : 0xFF000000u | static_cast<uint32_t>((x * 6) << 8 | (y * 6));
+              }));
+    uint8_t mask[16 * 16];
+    for (int i = 0; i < 16 * 16; i++)
+        mask[i] = static_cast<uint8_t>(i);
+
+    auto fnv = [](const uint32_t* pixels) {
+        uint64_t h = 14695981039346656037ull;
+        for (int i = 0; i < 640 * 480; i++)
+            h = (h ^ pixels[i]) * 1099511628211ull;
+        return h;
+    };
+    // Plays the same 300 frames; afresh, every frame starts from a reset compositor.
+    auto play = [&](int drawEvery, bool afresh) {
+        HeadlessConfig config;
+        config.drawEvery = drawEvery;
+        std::vector<uint64_t> shown;
+        config.onPresent = [&](int, const uint32_t* pixels) { shown.push_back(fnv(pixels)); };
+        RestartKit(config);
+        int background = LoadImageFile("PAMU\\room.bmp");
+        const int other = LoadImageFile("PAMU\\other.bmp");
+        const int sprite = LoadImageFile("PAMU\\sprite.bmp");
+        std::mt19937 random(12345);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        for (int frame = 0; frame < 300; frame++) {
+            if (afresh)
+                ResetDrawing();
+            ClearFrame();
+            switch (pick(10)) {
+            case 0: // nothing covers the frame
+                break;
+            case 1:
+                DrawImageRotated(320, 240, 320, 240, 1.0, 0.0, background, 0, 1);
+                break;
+            case 2:
+                DrawImageRotated(-10, -80, 0, 0, 4.0 / 3, 0.0, background, 0, 0);
+                break;
+            case 3:
+                DrawImage(0, 0, other, 0);
+                break;
+            case 4: // drawn over something else first
+                FillRect(pick(600), pick(400), 30, 30, 0x123456u);
+                DrawImage(0, 0, background, 0);
+                break;
+            case 5: // the background's slot freed and given to another picture
+                FreeImage(background);
+                background = LoadImageFile(frame % 2 ? "PAMU\\other.bmp" : "PAMU\\room.bmp");
+                DrawImage(0, 0, background, 0);
+                break;
+            default:
+                DrawImage(0, 0, background, 0);
+                break;
+            }
+            for (int n = pick(5); n > 0; n--) {
+                const int x = pick(700) - 30, y = pick(540) - 30;
+                if (pick(3) == 0)
+                    SetBlendMode(1, pick(256));
+                if (pick(4) == 0)
+                    SetDrawBrightness(pick(256), 255, pick(256));
+                switch (pick(5)) {
+                case 0:
+                    DrawImage(x, y, sprite, 1);
+                    break;
+                case 1:
+                    DrawImageRotated(x, y, 20, 20, 0.5 + pick(30) / 10.0, pick(63) / 10.0, sprite,
+                                     pick(2), pick(2));
+                    break;
+                case 2:
+                    FillRect(x, y, pick(50), pick(50), static_cast<uint32_t>(random()) & 0xFFFFFF);
+                    break;
+                case 3:
+                    DrawLine(x, y, pick(640), pick(480), 0xABCDEF, 1 + pick(3));
+                    break;
+                default:
+                    DrawCoverageMask(x, y, mask, 16, 16, 0xFFEE00u);
+                    break;
+                }
+                SetBlendMode(0, 0);
+                SetDrawBrightness(255, 255, 255);
+            }
+            PresentFrame();
+        }
+        return shown;
+    };
+    for (int drawEvery : {1, 3}) {
+        const std::vector<uint64_t> afresh = play(drawEvery, true);
+        const std::vector<uint64_t> kept = play(drawEvery, false);
+        ASSERT_EQ(kept.size(), afresh.size());
+        for (size_t i = 0; i < kept.size(); i++)
+            if (kept[i] != afresh[i]) {
+                ADD_FAILURE() << "frame " << i << " differs, drawing every " << drawEvery;
+                break;
+            }
+    }
 }
 
 TEST_F(DrawTest, ColoursAndLines) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/platform/frame_changes.h"
 #include "frame/platform/kit.h"
 
 constexpr int ScreenWidth = 640;
@@ -33,8 +34,9 @@ struct PlatformBackend {
     // Opens the window (or nothing); 0 or -1. The caption is UTF-8.
     int (*open)(const char* captionUtf8);
     void (*close)();
-    // Shows a finished 640x480 frame of 0x00RRGGBB pixels.
-    void (*present)(const uint32_t* pixels);
+    // Shows a finished 640x480 frame of 0x00RRGGBB pixels; outside changed it is the frame
+    // presented last.
+    void (*present)(const uint32_t* pixels, const FrameDamage& changed);
     // Writes pending events into the input journal (input_journal.h).
     void (*pump)();
     // Milliseconds of a monotonic clock; sleep advances it by at least ms.

@@ -17,15 +17,50 @@ uint32_t frame[ScreenWidth * ScreenHeight];
 // Off while a frame whose pixels nobody looks at is drawn: every draw is still checked,
 // but no pixel is written.
 bool compositing = true;
+
 // ClearFrame only marks the frame; its first draw clears it, unless that draw covers every
-// pixel with opaque colour (the room's background), which spares clearing 1.2 MB that would
-// at once be drawn over.
+// pixel with opaque colour: the room's background. When that cover is the one the frame
+// already holds, only what was drawn over it since is drawn again, and the window compares
+// only what changed. An idle room redraws and compares the creature's corner, not 1.2 MB.
 bool clearPending = false;
 
-void SettleClear(bool coversFrame) {
-    if (clearPending && !coversFrame)
+// A full-frame opaque draw, by its picture's load and where it lies.
+struct Cover {
+    uint64_t picture; // 0: the frame holds no known cover
+    double left;
+    double top;
+    double scale;
+    int mirrored;
+};
+Cover heldCover = {};
+// Drawn since the held cover was drawn, and changed since the frame was last presented.
+FrameDamage drawnOverCover = NoDamage();
+FrameDamage changedSincePresent = WholeFrameDamage();
+
+// Every draw calls this before it writes pixels inside box.
+void WillDraw(const FrameRegion& box) {
+    if (clearPending) {
         std::memset(frame, 0, sizeof frame);
+        clearPending = false;
+        heldCover.picture = 0;
+        changedSincePresent = WholeFrameDamage();
+    }
+    AddDamage(&drawnOverCover, box);
+    AddDamage(&changedSincePresent, box);
+}
+
+// The first draw of a frame covers it; returns the part of it to draw.
+FrameDamage StartCover(const Cover& cover) {
+    const Cover& held = heldCover;
+    const bool same = held.picture != 0 && cover.picture == held.picture &&
+                      cover.left == held.left && cover.top == held.top &&
+                      cover.scale == held.scale && cover.mirrored == held.mirrored;
+    const FrameDamage redraw = same ? drawnOverCover : WholeFrameDamage();
     clearPending = false;
+    heldCover = cover;
+    drawnOverCover = NoDamage();
+    AddDamage(&changedSincePresent, redraw);
+    return redraw;
 }
 
 // The fastest kernels the build and the processor have.
@@ -187,22 +222,35 @@ void DrawUnrotated(const Image& image, double left, double top, double scale, in
     const PixelWriter& writer = CurrentWriter();
     const uint32_t forceOpaque = transparent ? 0 : 0xFF000000u;
     // Rows grow with y, so the first and last screen rows tell whether every row is inside.
-    SettleClear(forceOpaque && writer.plainColour && BlendOpacity() == 255 && x0 == 0 &&
-                x1 == ScreenWidth && y0 == 0 && y1 == ScreenHeight && everyColumn &&
-                rowOf(0) >= 0 && rowOf(ScreenHeight - 1) < image.height);
-    // An unscaled, unmirrored row is used in place; others are gathered first.
-    const bool inPlace = scale == 1.0 && !mirrored && columns[x0] >= 0 && columns[x1 - 1] >= 0;
+    const bool covers = forceOpaque && writer.plainColour && BlendOpacity() == 255 && x0 == 0 &&
+                        x1 == ScreenWidth && y0 == 0 && y1 == ScreenHeight && everyColumn &&
+                        rowOf(0) >= 0 && rowOf(ScreenHeight - 1) < image.height;
+    // Each band of rows is drawn from columns left to right: all of the draw, or for a cover
+    // the frame already holds, only where something else was drawn over it.
+    FrameDamage bands;
+    if (covers && clearPending) {
+        bands = StartCover(Cover{image.serial, left, top, scale, mirrored});
+    } else {
+        bands = NoDamage();
+        AddDamage(&bands, FrameRegion{x0, y0, x1, y1});
+        WillDraw(FrameRegion{x0, y0, x1, y1});
+    }
     uint32_t span[ScreenWidth];
     for (int y = y0; y < y1; y++) {
         const int row = rowOf(y);
-        if (row < 0 || row >= image.height)
+        const int from = std::max<int>(x0, bands.left[y / ChangeBandRows]);
+        const int to = std::min<int>(x1, bands.right[y / ChangeBandRows]);
+        if (row < 0 || row >= image.height || from >= to)
             continue;
         const uint32_t* src = &image.pixels[static_cast<size_t>(row) * image.width];
+        // An unscaled, unmirrored row is used in place; others are gathered first.
+        const bool inPlace =
+            scale == 1.0 && !mirrored && columns[from] >= 0 && columns[to - 1] >= 0;
         if (!inPlace)
-            for (int x = x0; x < x1; x++)
-                span[x - x0] = columns[x] < 0 ? 0 : src[columns[x]];
-        CompositeSpan(&frame[y * ScreenWidth + x0], inPlace ? src + columns[x0] : span, x1 - x0,
-                      forceOpaque, writer);
+            for (int x = from; x < to; x++)
+                span[x - from] = columns[x] < 0 ? 0 : src[columns[x]];
+        CompositeSpan(&frame[y * ScreenWidth + from], inPlace ? src + columns[from] : span,
+                      to - from, forceOpaque, writer);
     }
 }
 
@@ -246,7 +294,7 @@ void DrawTurned(const Image& image, int x, int y, int cx, int cy, double scale, 
     const int64_t limitV = static_cast<int64_t>(image.height) << 16;
     const PixelWriter& writer = CurrentWriter();
     const uint32_t forceOpaque = transparent ? 0 : 0xFF000000u;
-    SettleClear(false);
+    WillDraw(FrameRegion{x0, y0, x1, y1});
     const uint32_t* pixels = image.pixels.data();
     const int64_t width = image.width;
     uint32_t span[ScreenWidth];
@@ -293,8 +341,8 @@ SpanKernels UseSpanKernels(SpanKernels wanted) {
 }
 
 void SetCompositing(bool on) {
-    if (!on)
-        SettleClear(false);
+    if (!on && clearPending)
+        WillDraw(FrameRegion{0, 0, 0, 0});
     compositing = on;
 }
 
@@ -302,6 +350,9 @@ void ResetDrawing() {
     drawState = DrawState{0, 0, {255, 255, 255}};
     compositing = true;
     clearPending = false;
+    heldCover = Cover{};
+    drawnOverCover = NoDamage();
+    changedSincePresent = WholeFrameDamage();
     std::memset(frame, 0, sizeof frame);
 }
 
@@ -315,9 +366,11 @@ int ClearFrame() {
 
 int PresentFrame() {
     frameOpen = 0;
-    SettleClear(false);
+    if (clearPending)
+        WillDraw(FrameRegion{0, 0, 0, 0});
     if (backend) {
-        backend->present(frame);
+        backend->present(frame, changedSincePresent);
+        changedSincePresent = NoDamage();
         InputFramePresented();
     }
     return 0;
@@ -398,7 +451,7 @@ void FillRect(int x, int y, int w, int h, uint32_t rgb) {
     const int y0 = std::max(0, y), y1 = std::min(ScreenHeight, y + h);
     if (x0 >= x1 || y0 >= y1)
         return;
-    SettleClear(false);
+    WillDraw(FrameRegion{x0, y0, x1, y1});
     const PixelWriter& writer = CurrentWriter();
     for (int row = y0; row < y1; row++)
         for (int col = x0; col < x1; col++)
@@ -410,7 +463,7 @@ void DrawCoverageMask(int x, int y, const uint8_t* mask, int w, int h, uint32_t 
     const int y0 = std::max(0, y), y1 = std::min(ScreenHeight, y + h);
     if (x0 >= x1 || !compositing)
         return;
-    SettleClear(false);
+    WillDraw(FrameRegion{x0, y0, x1, y1});
     // Each row becomes a row of pixels in the colour with the coverage as alpha.
     const PixelWriter& writer = CurrentWriter();
     uint32_t span[ScreenWidth];

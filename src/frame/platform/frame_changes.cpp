@@ -2,37 +2,79 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "frame/platform/backend.h"
 
-int TakeFrameChanges(const uint32_t* frame, uint32_t* shown, FrameRegion* regions) {
+FrameDamage NoDamage() {
+    FrameDamage d;
+    std::fill(std::begin(d.left), std::end(d.left), ScreenWidth);
+    std::fill(std::begin(d.right), std::end(d.right), 0);
+    return d;
+}
+
+FrameDamage WholeFrameDamage() {
+    FrameDamage d;
+    std::fill(std::begin(d.left), std::end(d.left), 0);
+    std::fill(std::begin(d.right), std::end(d.right), ScreenWidth);
+    return d;
+}
+
+void AddDamage(FrameDamage* damage, const FrameRegion& box) {
+    const int x0 = std::max(0, box.left), x1 = std::min(ScreenWidth, box.right);
+    const int y0 = std::max(0, box.top), y1 = std::min(ScreenHeight, box.bottom);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    for (int band = y0 / ChangeBandRows; band <= (y1 - 1) / ChangeBandRows; band++) {
+        damage->left[band] = static_cast<int16_t>(std::min<int>(damage->left[band], x0));
+        damage->right[band] = static_cast<int16_t>(std::max<int>(damage->right[band], x1));
+    }
+}
+
+void AddDamage(FrameDamage* damage, const FrameDamage& more) {
+    for (int band = 0; band < ChangeBands; band++)
+        if (more.left[band] < more.right[band]) {
+            damage->left[band] = std::min(damage->left[band], more.left[band]);
+            damage->right[band] = std::max(damage->right[band], more.right[band]);
+        }
+}
+
+int TakeFrameChanges(const uint32_t* frame, uint32_t* shown, const FrameDamage& damage,
+                     FrameRegion* regions) {
     int count = 0;
     for (int band = 0; band < ChangeBands; band++) {
+        const int x0 = std::max<int>(0, damage.left[band]);
+        const int x1 = std::min<int>(ScreenWidth, damage.right[band]);
+        if (x0 >= x1)
+            continue;
+        const int width = x1 - x0;
         FrameRegion r{ScreenWidth, -1, 0, 0};
         for (int y = band * ChangeBandRows; y < (band + 1) * ChangeBandRows; y++) {
-            const uint32_t* now = frame + y * ScreenWidth;
-            uint32_t* old = shown + y * ScreenWidth;
-            if (std::memcmp(now, old, ScreenWidth * sizeof *now) == 0)
+            const uint32_t* now = frame + y * ScreenWidth + x0;
+            uint32_t* old = shown + y * ScreenWidth + x0;
+            if (std::memcmp(now, old, width * sizeof *now) == 0)
                 continue;
-            // Whole blocks first: most of a changed row is usually the same.
+            // Whole blocks first: most of a changed row is usually the same. The row differs
+            // somewhere, so both searches stop inside it.
             const int block = 16;
             const size_t blockBytes = block * sizeof *now;
             int left = 0;
-            while (std::memcmp(now + left, old + left, blockBytes) == 0)
+            while (left + block <= width && std::memcmp(now + left, old + left, blockBytes) == 0)
                 left += block;
             while (now[left] == old[left])
                 left++;
-            int right = ScreenWidth;
-            while (std::memcmp(now + right - block, old + right - block, blockBytes) == 0)
+            int right = width;
+            while (right - block > left &&
+                   std::memcmp(now + right - block, old + right - block, blockBytes) == 0)
                 right -= block;
             while (now[right - 1] == old[right - 1])
                 right--;
-            r.left = std::min(r.left, left);
-            r.right = std::max(r.right, right);
+            r.left = std::min(r.left, x0 + left);
+            r.right = std::max(r.right, x0 + right);
             if (r.top < 0)
                 r.top = y;
             r.bottom = y + 1;
-            std::memcpy(old, now, ScreenWidth * sizeof *now);
+            std::memcpy(old + left, now + left, (right - left) * sizeof *now);
         }
         if (r.top >= 0)
             regions[count++] = r;

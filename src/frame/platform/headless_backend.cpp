@@ -127,9 +127,15 @@ bool Composited(int frame) {
     return twin.config.drawEvery <= 1 || frame % twin.config.drawEvery == 0;
 }
 
-void Present(const uint32_t* pixels) {
-    if (Composited(twin.presented))
-        std::copy(pixels, pixels + ScreenWidth * ScreenHeight, twin.lastFrame.begin());
+// Outside changed, the frame is the one presented last: only the changed part is copied.
+void Present(const uint32_t* pixels, const FrameDamage& changed) {
+    for (int y = 0; y < ScreenHeight && Composited(twin.presented); y++) {
+        const int x0 = std::max<int>(0, changed.left[y / ChangeBandRows]);
+        const int x1 = std::min<int>(ScreenWidth, changed.right[y / ChangeBandRows]);
+        if (x0 < x1)
+            std::copy(pixels + y * ScreenWidth + x0, pixels + y * ScreenWidth + x1,
+                      twin.lastFrame.begin() + y * ScreenWidth + x0);
+    }
     if (twin.config.onPresent)
         twin.config.onPresent(twin.presented, twin.lastFrame.data());
     twin.presented++;

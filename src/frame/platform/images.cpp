@@ -9,6 +9,7 @@ namespace {
 
 HandleTable<Image, 8192> images;
 uint32_t transparentRgb = 0x00FF00;
+uint64_t imagesLoaded = 0;
 
 } // namespace
 
@@ -32,8 +33,10 @@ int LoadImageFile(const char* path) {
             p &= 0xFFFFFF;
     Image* image;
     const int handle = images.Add(&image);
-    if (handle > 0)
+    if (handle > 0) {
         *image = std::move(decoded);
+        image->serial = ++imagesLoaded;
+    }
     return handle;
 }
 

@@ -11,6 +11,8 @@ struct Image {
     int width;
     int height;
     std::vector<uint32_t> pixels;
+    // Which load made it: a picture loaded again, even into the same handle, has a new one.
+    uint64_t serial = 0;
 };
 
 // A loaded picture, or nullptr for a handle that is not valid.

@@ -368,7 +368,7 @@ void PresentWithRenderer(const uint32_t* pixels) {
 
 // The parts of the frame that changed, scaled onto the window surface and sent to the
 // display; an idle room changes a few small rectangles a frame.
-void PresentOnSurface(const uint32_t* pixels) {
+void PresentOnSurface(const uint32_t* pixels, const FrameDamage& changed) {
     SDL_Surface* s = win.surface;
     if (!s)
         return;
@@ -379,7 +379,7 @@ void PresentOnSurface(const uint32_t* pixels) {
         regions[0] = FrameRegion{0, 0, ScreenWidth, ScreenHeight};
         count = 1;
     } else {
-        count = TakeFrameChanges(pixels, shownFrame, regions);
+        count = TakeFrameChanges(pixels, shownFrame, changed, regions);
     }
     const bool direct = staging.empty();
     if (SDL_MUSTLOCK(s))
@@ -415,11 +415,11 @@ void PresentOnSurface(const uint32_t* pixels) {
     win.exposed = 0;
 }
 
-void Present(const uint32_t* pixels) {
+void Present(const uint32_t* pixels, const FrameDamage& changed) {
     if (win.renderer)
         PresentWithRenderer(pixels);
     else
-        PresentOnSurface(pixels);
+        PresentOnSurface(pixels, changed);
     if (options.onPresent)
         options.onPresent(win.presented, pixels);
     win.presented++;
