@@ -405,6 +405,57 @@ TEST_F(DrawTest, FramesDrawnOverTheHeldBackgroundShowAsFramesDrawnAfresh) {
     }
 }
 
+// A keyed draw visits only the picture's visible box; a picture with wide transparent margins
+// shows exactly as the same picture without them, turned, scaled, mirrored and blended, also
+// when the edge of what it shows is cut by the frame.
+TEST_F(DrawTest, TransparentMarginsChangeNothingThatShows) {
+    constexpr int Left = 7, Top = 3, Right = 11, Bottom = 5, W = 20, H = 14;
+    auto content = [](int x, int y) {
+        if (x == 0 || y == 0 || x == W - 1 || y == H - 1)
+            return Red;
+        if ((x + y) % 5 == 0)
+            return Green; // keyed inside
+        return 0xFF000000u | static_cast<uint32_t>((x * 12) << 8 | (y * 18));
+    };
+    WriteFile("PAMU/bare.bmp", MakeBmp(W, H, content));
+    WriteFile("PAMU/margins.png", MakePng(Left + W + Right, Top + H + Bottom, [&](int x, int y) {
+                  const int cx = x - Left, cy = y - Top;
+                  return cx < 0 || cy < 0 || cx >= W || cy >= H ? 0x00123456u : content(cx, cy);
+              }));
+    const int bare = LoadImageFile("PAMU\\bare.bmp");
+    const int margins = LoadImageFile("PAMU\\margins.png");
+    ASSERT_GT(bare, 0);
+    ASSERT_GT(margins, 0);
+    std::mt19937 random(99);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const double scales[] = {1.0, 0.5, 2.0, 1.5, 3.0};
+    const double angles[] = {0.0, 1e-17, 0.3, -1.2, 2.5, 3.14159};
+    for (int i = 0; i < 200; i++) {
+        const int x = pick(700) - 30, y = pick(540) - 30, mirrored = pick(2);
+        const int cx = pick(40) - 5, cy = pick(30) - 5, blend = pick(2) ? 255 : pick(256);
+        const double scale = scales[pick(5)], angle = angles[pick(6)];
+        std::vector<uint32_t> shown[2];
+        for (int k = 0; k < 2; k++) {
+            ClearFrame();
+            FillRect(0, 0, 640, 480, 0x404040u);
+            SetBlendMode(blend == 255 ? 0 : 1, blend);
+            if (k == 0)
+                DrawImageRotated(x, y, cx, cy, scale, angle, margins, 1, mirrored);
+            else
+                DrawImageRotated(x, y, cx - (mirrored ? Right : Left), cy - Top, scale, angle, bare,
+                                 1, mirrored);
+            SetBlendMode(0, 0);
+            shown[k] = ShownFrame();
+        }
+        if (shown[0] != shown[1]) {
+            ADD_FAILURE() << "draw " << i << ": at " << x << "," << y << " centre " << cx << ","
+                          << cy << " scale " << scale << " angle " << angle << " mirrored "
+                          << mirrored << " blend " << blend;
+            break;
+        }
+    }
+}
+
 TEST_F(DrawTest, ColoursAndLines) {
     EXPECT_EQ(MakeColor(0, 0, 0), 0);
     DrawLine(10, 10, 20, 10, MakeColor(0, 255, 0), 1);

@@ -205,10 +205,10 @@ void DrawUnrotated(const Image& image, double left, double top, double scale, in
                    int mirrored) {
     if (!compositing)
         return;
-    const int x0 = std::max(0, static_cast<int>(std::floor(left)));
-    const int x1 = std::min(ScreenWidth, static_cast<int>(std::ceil(left + scale * image.width)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(top)));
-    const int y1 = std::min(ScreenHeight, static_cast<int>(std::ceil(top + scale * image.height)));
+    int x0 = std::max(0, static_cast<int>(std::floor(left)));
+    int x1 = std::min(ScreenWidth, static_cast<int>(std::ceil(left + scale * image.width)));
+    int y0 = std::max(0, static_cast<int>(std::floor(top)));
+    int y1 = std::min(ScreenHeight, static_cast<int>(std::ceil(top + scale * image.height)));
     if (x0 >= x1 || y0 >= y1)
         return;
     int columns[ScreenWidth];
@@ -225,6 +225,25 @@ void DrawUnrotated(const Image& image, double left, double top, double scale, in
     const bool covers = forceOpaque && writer.plainColour && BlendOpacity() == 255 && x0 == 0 &&
                         x1 == ScreenWidth && y0 == 0 && y1 == ScreenHeight && everyColumn &&
                         rowOf(0) >= 0 && rowOf(ScreenHeight - 1) < image.height;
+    if (transparent) {
+        // A keyed draw shows nothing outside the picture's visible box.
+        auto shows = [&](int column) {
+            return column >= image.visibleLeft && column < image.visibleRight;
+        };
+        auto showsRow = [&](int row) {
+            return row >= image.visibleTop && row < image.visibleBottom;
+        };
+        while (x0 < x1 && !shows(columns[x0]))
+            x0++;
+        while (x1 > x0 && !shows(columns[x1 - 1]))
+            x1--;
+        while (y0 < y1 && !showsRow(rowOf(y0)))
+            y0++;
+        while (y1 > y0 && !showsRow(rowOf(y1 - 1)))
+            y1--;
+        if (x0 >= x1 || y0 >= y1)
+            return;
+    }
     // Each band of rows is drawn from columns left to right: all of the draw, or for a cover
     // the frame already holds, only where something else was drawn over it.
     FrameDamage bands;
@@ -268,12 +287,23 @@ void DrawTurned(const Image& image, int x, int y, int cx, int cy, double scale, 
                 int transparent, int mirrored) {
     if (!compositing)
         return;
+    // Only the part of the picture that can show is visited: for a keyed draw, its visible
+    // box, whose columns a mirrored draw takes from the other side (u below is unmirrored).
+    int areaLeft = 0, areaTop = 0, areaRight = image.width, areaBottom = image.height;
+    if (transparent) {
+        areaLeft = mirrored ? image.width - image.visibleRight : image.visibleLeft;
+        areaRight = mirrored ? image.width - image.visibleLeft : image.visibleRight;
+        areaTop = image.visibleTop;
+        areaBottom = image.visibleBottom;
+        if (areaLeft >= areaRight || areaTop >= areaBottom)
+            return;
+    }
     const double c = std::cos(angle), s = std::sin(angle);
-    // Corners of the picture on screen, to bound the work.
+    // Corners of that part on screen, to bound the work.
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     for (int corner = 0; corner < 4; corner++) {
-        const double u = ((corner & 1) ? image.width : 0) - cx;
-        const double v = ((corner & 2) ? image.height : 0) - cy;
+        const double u = ((corner & 1) ? areaRight : areaLeft) - cx;
+        const double v = ((corner & 2) ? areaBottom : areaTop) - cy;
         const double sx = x + scale * (u * c - v * s);
         const double sy = y + scale * (u * s + v * c);
         minX = std::min(minX, sx);
@@ -291,7 +321,10 @@ void DrawTurned(const Image& image, int x, int y, int cx, int cy, double scale, 
     const int64_t stepU = std::llround(c / scale * one);
     const int64_t stepV = std::llround(-s / scale * one);
     const int64_t limitU = static_cast<int64_t>(image.width) << 16;
-    const int64_t limitV = static_cast<int64_t>(image.height) << 16;
+    const int64_t lowU = static_cast<int64_t>(areaLeft) << 16;
+    const int64_t highU = static_cast<int64_t>(areaRight) << 16;
+    const int64_t lowV = static_cast<int64_t>(areaTop) << 16;
+    const int64_t highV = static_cast<int64_t>(areaBottom) << 16;
     const PixelWriter& writer = CurrentWriter();
     const uint32_t forceOpaque = transparent ? 0 : 0xFF000000u;
     WillDraw(FrameRegion{x0, y0, x1, y1});
@@ -302,10 +335,10 @@ void DrawTurned(const Image& image, int x, int y, int cx, int cy, double scale, 
         const double dx = x0 + 0.5 - x, dy = sy + 0.5 - y;
         int64_t u = static_cast<int64_t>(std::floor(((dx * c + dy * s) / scale + cx) * one));
         int64_t v = static_cast<int64_t>(std::floor(((-dx * s + dy * c) / scale + cy) * one));
-        // Only the stretch of the row that falls inside the picture is visited.
+        // Only the stretch of the row that falls inside that part is visited.
         int first = 0, last = x1 - x0;
-        ClipSpan(u, stepU, limitU, &first, &last);
-        ClipSpan(v, stepV, limitV, &first, &last);
+        ClipSpan(u - lowU, stepU, highU - lowU, &first, &last);
+        ClipSpan(v - lowV, stepV, highV - lowV, &first, &last);
         if (first >= last)
             continue;
         u += stepU * first;
@@ -314,8 +347,8 @@ void DrawTurned(const Image& image, int x, int y, int cx, int cy, double scale, 
         // step between them is too.
         const int n = last - first;
         const int64_t endU = u + stepU * (n - 1), endV = v + stepV * (n - 1);
-        if (u < 0 || u >= limitU || v < 0 || v >= limitV || endU < 0 || endU >= limitU ||
-            endV < 0 || endV >= limitV)
+        if (u < lowU || u >= highU || v < lowV || v >= highV || endU < lowU || endU >= highU ||
+            endV < lowV || endV >= highV)
             continue;
         int64_t du = stepU;
         if (mirrored) {

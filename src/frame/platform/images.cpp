@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "frame/platform/backend.h"
@@ -10,6 +11,31 @@ namespace {
 HandleTable<Image, 8192> images;
 uint32_t transparentRgb = 0x00FF00;
 uint64_t imagesLoaded = 0;
+
+void FindVisibleBox(Image* image) {
+    int left = image->width, top = image->height, right = 0, bottom = 0;
+    for (int y = 0; y < image->height; y++) {
+        const uint32_t* row = &image->pixels[static_cast<size_t>(y) * image->width];
+        int first = 0;
+        while (first < image->width && row[first] >> 24 == 0)
+            first++;
+        if (first == image->width)
+            continue;
+        int last = image->width;
+        while (row[last - 1] >> 24 == 0)
+            last--;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    if (left >= right)
+        left = top = right = bottom = 0;
+    image->visibleLeft = left;
+    image->visibleTop = top;
+    image->visibleRight = right;
+    image->visibleBottom = bottom;
+}
 
 } // namespace
 
@@ -36,6 +62,7 @@ int LoadImageFile(const char* path) {
     if (handle > 0) {
         *image = std::move(decoded);
         image->serial = ++imagesLoaded;
+        FindVisibleBox(image);
     }
     return handle;
 }

@@ -13,6 +13,13 @@ struct Image {
     std::vector<uint32_t> pixels;
     // Which load made it: a picture loaded again, even into the same handle, has a new one.
     uint64_t serial = 0;
+    // The smallest box holding every pixel that is not fully transparent: columns
+    // visibleLeft..visibleRight-1, rows visibleTop..visibleBottom-1 (empty when there is none).
+    // A keyed draw shows nothing outside it.
+    int visibleLeft = 0;
+    int visibleTop = 0;
+    int visibleRight = 0;
+    int visibleBottom = 0;
 };
 
 // A loaded picture, or nullptr for a handle that is not valid.

@@ -63,9 +63,9 @@ int TickDifference(int later, int earlier) {
 int WaitMs(int ms) {
     if (!backend)
         return 0;
-    // Messages are pumped a few times a wait, not every millisecond: each wake-up costs the
-    // process, and an idle window would spend more on waking than on drawing.
-    const int slice = 8;
+    // Messages are pumped once a frame's length, not every millisecond: each wake-up costs
+    // the process, and a frame's wait (16 ms at most) then takes a single sleep.
+    const int slice = 16;
     const uint32_t start = backend->nowMs();
     for (int elapsed; (elapsed = static_cast<int>(backend->nowMs() - start)) < ms;) {
         backend->sleepMs(std::min(ms - elapsed, slice));
