@@ -59,7 +59,7 @@ c800000000000000640000006400000000000000881300000000000001000000
 SLOT
     printf 'scale %s\n' "$scale" >"$game/window.txt"
     python3 - "$replay" "$game" "$seconds" "$scale" "$work" <<'PY'
-import os, resource, subprocess, sys, time
+import bisect, os, resource, subprocess, sys, time
 
 replay, game, seconds, scale, work = sys.argv[1], sys.argv[2], float(sys.argv[3]), sys.argv[4], sys.argv[5]
 ticks = os.sysconf("SC_CLK_TCK")
@@ -147,11 +147,23 @@ periods.sort()
 mean = sum(periods) / len(periods)
 over = sum(1 for p in periods if p > 17.0) / len(periods) * 100
 lengths = sorted(length / 1e6 for _, length in calls)
+# Each frame over 17 ms, put down to its display call when that call took over a millisecond,
+# else to the frame's drawing and wait.
+ends = sorted(start + length for start, length in calls)
+length_at = dict((start + length, length) for start, length in calls)
+slow_display = 0
+for a, b in zip(shown, shown[1:]):
+    if a < start_ns or b > end_ns or (b - a) / 1e6 <= 17.0:
+        continue
+    i = bisect.bisect_right(ends, b) - 1
+    if i >= 0 and b - ends[i] < 2000000 and ends[i] > a and length_at[ends[i]] > 1000000:
+        slow_display += 1
 print("scale %sx%s: %d frames over %.0f s; frame period mean %.2f ms, median %.2f, 99th %.2f, "
-      "max %.1f, over 17 ms %.2f %%; display calls mean %.3f ms, 99th %.3f; CPU %.1f %% of a core; "
+      "max %.1f, over 17 ms %.2f %% (%d of them with a display call over 1 ms); display calls "
+      "mean %.3f ms, 99th %.3f; CPU %.1f %% of a core; "
       "start to first frame %.0f ms; peak memory %.1f MiB; exit %d; idle room: %s" % (
           scale, "" if has_frame_times else " (renderer presents)", len(periods), sum(periods) / 1000,
-          mean, periods[len(periods) // 2], periods[int(len(periods) * 0.99)], periods[-1], over,
+          mean, periods[len(periods) // 2], periods[int(len(periods) * 0.99)], periods[-1], over, slow_display,
           sum(lengths) / max(len(lengths), 1), lengths[int(len(lengths) * 0.99)] if lengths else 0,
           (cpu1 - cpu0) / (wall1 - wall0) * 100, (first - launched) / 1e6, usage.ru_maxrss / 1024,
           status, shot))
