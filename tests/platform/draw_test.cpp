@@ -456,6 +456,26 @@ TEST_F(DrawTest, TransparentMarginsChangeNothingThatShows) {
     }
 }
 
+// A frame's wait hands its changes to the display ahead of presenting; what is drawn after
+// the wait, or nothing before it, still shows as drawn.
+TEST_F(DrawTest, WhatIsDrawnAfterAFramesWaitStillShows) {
+    const int image = MarkedImage();
+    ClearFrame();
+    DrawImage(0, 0, image, 0);
+    WaitMs(16);
+    DrawImage(100, 100, image, 0);
+    EXPECT_EQ(Pixel(5, 5), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(110, 120), 0xFF0000u);
+
+    ClearFrame();
+    WaitMs(16);
+    DrawImage(300, 300, image, 0);
+    EXPECT_EQ(Pixel(5, 5), 0u)
+        << "the frame before was cleared, though nothing was drawn before the wait";
+    EXPECT_EQ(Pixel(110, 120), 0u);
+    EXPECT_EQ(Pixel(310, 320), 0xFF0000u);
+}
+
 TEST_F(DrawTest, ColoursAndLines) {
     EXPECT_EQ(MakeColor(0, 0, 0), 0);
     DrawLine(10, 10, 20, 10, MakeColor(0, 255, 0), 1);

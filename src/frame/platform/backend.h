@@ -34,9 +34,12 @@ struct PlatformBackend {
     // Opens the window (or nothing); 0 or -1. The caption is UTF-8.
     int (*open)(const char* captionUtf8);
     void (*close)();
-    // Shows a finished 640x480 frame of 0x00RRGGBB pixels; outside changed it is the frame
-    // presented last.
-    void (*present)(const uint32_t* pixels, const FrameDamage& changed);
+    // Takes a 640x480 frame of 0x00RRGGBB pixels toward the display; outside changed it is
+    // as it was at the last call. The kit calls it before a frame's wait, so that after the
+    // wait only showing the frame remains, and again when presenting.
+    void (*prepare)(const uint32_t* pixels, const FrameDamage& changed);
+    // Shows the frame as prepared.
+    void (*present)(const uint32_t* pixels);
     // Writes pending events into the input journal (input_journal.h).
     void (*pump)();
     // Milliseconds of a monotonic clock; sleep advances it by at least ms.

@@ -33,9 +33,9 @@ struct Cover {
     int mirrored;
 };
 Cover heldCover = {};
-// Drawn since the held cover was drawn, and changed since the frame was last presented.
+// Drawn since the held cover was drawn, and changed since the backend last took the frame.
 FrameDamage drawnOverCover = NoDamage();
-FrameDamage changedSincePresent = WholeFrameDamage();
+FrameDamage changesNotTaken = WholeFrameDamage();
 
 // Every draw calls this before it writes pixels inside box.
 void WillDraw(const FrameRegion& box) {
@@ -43,10 +43,10 @@ void WillDraw(const FrameRegion& box) {
         std::memset(frame, 0, sizeof frame);
         clearPending = false;
         heldCover.picture = 0;
-        changedSincePresent = WholeFrameDamage();
+        changesNotTaken = WholeFrameDamage();
     }
     AddDamage(&drawnOverCover, box);
-    AddDamage(&changedSincePresent, box);
+    AddDamage(&changesNotTaken, box);
 }
 
 // The first draw of a frame covers it; returns the part of it to draw.
@@ -59,7 +59,7 @@ FrameDamage StartCover(const Cover& cover) {
     clearPending = false;
     heldCover = cover;
     drawnOverCover = NoDamage();
-    AddDamage(&changedSincePresent, redraw);
+    AddDamage(&changesNotTaken, redraw);
     return redraw;
 }
 
@@ -385,7 +385,7 @@ void ResetDrawing() {
     clearPending = false;
     heldCover = Cover{};
     drawnOverCover = NoDamage();
-    changedSincePresent = WholeFrameDamage();
+    changesNotTaken = WholeFrameDamage();
     std::memset(frame, 0, sizeof frame);
 }
 
@@ -397,13 +397,19 @@ int ClearFrame() {
     return 0;
 }
 
-int PresentFrame() {
-    frameOpen = 0;
+void HandOverFrameChanges() {
     if (clearPending)
         WillDraw(FrameRegion{0, 0, 0, 0});
+    if (backend)
+        backend->prepare(frame, changesNotTaken);
+    changesNotTaken = NoDamage();
+}
+
+int PresentFrame() {
+    frameOpen = 0;
+    HandOverFrameChanges();
     if (backend) {
-        backend->present(frame, changedSincePresent);
-        changedSincePresent = NoDamage();
+        backend->present(frame);
         InputFramePresented();
     }
     return 0;

@@ -16,6 +16,10 @@ void FillRect(int x, int y, int w, int h, uint32_t rgb);
 // and the processor have; all give the same pixels. Returns the previous choice.
 SpanKernels UseSpanKernels(SpanKernels wanted);
 
+// Hands what changed in the frame to the backend ahead of presenting it: a frame's wait
+// starts with it, so that after the wait only showing the frame remains.
+void HandOverFrameChanges();
+
 // Whether draws write pixels (on after InitPlatform). With it off, a frame runs every draw's
 // checks and fills the glyph cache but leaves the frame as the last composited one showed.
 void SetCompositing(bool on);

@@ -127,8 +127,8 @@ bool Composited(int frame) {
     return twin.config.drawEvery <= 1 || frame % twin.config.drawEvery == 0;
 }
 
-// Outside changed, the frame is the one presented last: only the changed part is copied.
-void Present(const uint32_t* pixels, const FrameDamage& changed) {
+// Outside changed, the frame is as it was last prepared: only the changed part is copied.
+void Prepare(const uint32_t* pixels, const FrameDamage& changed) {
     for (int y = 0; y < ScreenHeight && Composited(twin.presented); y++) {
         const int x0 = std::max<int>(0, changed.left[y / ChangeBandRows]);
         const int x1 = std::min<int>(ScreenWidth, changed.right[y / ChangeBandRows]);
@@ -136,6 +136,9 @@ void Present(const uint32_t* pixels, const FrameDamage& changed) {
             std::copy(pixels + y * ScreenWidth + x0, pixels + y * ScreenWidth + x1,
                       twin.lastFrame.begin() + y * ScreenWidth + x0);
     }
+}
+
+void Present(const uint32_t*) {
     if (twin.config.onPresent)
         twin.config.onPresent(twin.presented, twin.lastFrame.data());
     twin.presented++;
@@ -251,9 +254,10 @@ void MusicGain(double gain) {
 } // namespace
 
 const PlatformBackend headlessBackend = {
-    Open,       Close,        Present,     Pump,       NowMs,     SleepMs,      LocalTime,
-    RandomSeed, ShowCursor,   InputMethod, MessageBox, SoundLoad, SoundFree,    SoundPlay,
-    SoundStop,  SoundPlaying, SoundGain,   MusicPlay,  MusicStop, MusicPlaying, MusicGain};
+    Open,      Close,     Prepare,      Present,    Pump,         NowMs,
+    SleepMs,   LocalTime, RandomSeed,   ShowCursor, InputMethod,  MessageBox,
+    SoundLoad, SoundFree, SoundPlay,    SoundStop,  SoundPlaying, SoundGain,
+    MusicPlay, MusicStop, MusicPlaying, MusicGain};
 
 void UseHeadlessKit(const HeadlessConfig& config) {
     twin.config = config;

@@ -1,5 +1,6 @@
 // Time, chance and the calendar.
 #include "frame/platform/backend.h"
+#include "frame/platform/draw.h"
 
 #include <algorithm>
 #include <ctime>
@@ -63,13 +64,18 @@ int TickDifference(int later, int earlier) {
 int WaitMs(int ms) {
     if (!backend)
         return 0;
-    // Messages are pumped once a frame's length, not every millisecond: each wake-up costs
-    // the process, and a frame's wait (16 ms at most) then takes a single sleep.
+    // A wait inside a frame (the frame's own, between drawing and presenting) first hands the
+    // frame's changes over, so that once it ends only showing the frame remains.
+    if (frameOpen)
+        HandOverFrameChanges();
+    // Messages are pumped between slices of a frame's length, not every millisecond: each
+    // wake-up costs the process, and a frame's wait (16 ms at most) is a single sleep with
+    // nothing between its end and the frame being shown.
     const int slice = 16;
     const uint32_t start = backend->nowMs();
     for (int elapsed; (elapsed = static_cast<int>(backend->nowMs() - start)) < ms;) {
         backend->sleepMs(std::min(ms - elapsed, slice));
-        if (ProcessWindowMessages() != 0)
+        if (static_cast<int>(backend->nowMs() - start) < ms && ProcessWindowMessages() != 0)
             break;
     }
     return 0;

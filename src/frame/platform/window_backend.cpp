@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -366,21 +367,17 @@ void PresentWithRenderer(const uint32_t* pixels) {
     SDL_RenderPresent(win.renderer);
 }
 
-// The parts of the frame that changed, scaled onto the window surface and sent to the
-// display; an idle room changes a few small rectangles a frame.
-void PresentOnSurface(const uint32_t* pixels, const FrameDamage& changed) {
-    SDL_Surface* s = win.surface;
-    if (!s)
-        return;
-    FrameRegion regions[ChangeBands];
+// Rectangles of the window surface written since the frame was last shown.
+struct PendingRects {
+    SDL_Rect rects[2 * ChangeBands];
     int count;
-    if (win.redrawAll) {
-        std::memcpy(shownFrame, pixels, sizeof shownFrame);
-        regions[0] = FrameRegion{0, 0, ScreenWidth, ScreenHeight};
-        count = 1;
-    } else {
-        count = TakeFrameChanges(pixels, shownFrame, changed, regions);
-    }
+    int overflowed; // more than fit: the whole surface is shown
+};
+PendingRects pending;
+
+// Regions of the frame, scaled onto the window surface and noted to be shown.
+void ScaleOntoSurface(const uint32_t* pixels, const FrameRegion* regions, int count) {
+    SDL_Surface* s = win.surface;
     const bool direct = staging.empty();
     if (SDL_MUSTLOCK(s))
         SDL_LockSurface(s);
@@ -390,36 +387,68 @@ void PresentOnSurface(const uint32_t* pixels, const FrameDamage& changed) {
                              s->h,
                              win.layout.x,
                              win.layout.y};
-    SDL_Rect rects[ChangeBands];
-    int shown = 0;
     for (int i = 0; i < count; i++) {
         const FrameRegion r = ScaleRegion(pixels, regions[i], win.layout.scale, target);
         if (r.left >= r.right)
             continue;
-        rects[shown] = SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        const SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
         if (!direct)
-            SDL_ConvertPixels(rects[shown].w, rects[shown].h, SDL_PIXELFORMAT_RGB888,
+            SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_RGB888,
                               staging.data() + r.top * s->w + r.left, s->w * 4, s->format->format,
                               static_cast<unsigned char*>(s->pixels) + r.top * s->pitch +
                                   r.left * s->format->BytesPerPixel,
                               s->pitch);
-        shown++;
+        if (pending.count < static_cast<int>(std::size(pending.rects)))
+            pending.rects[pending.count++] = rect;
+        else
+            pending.overflowed = 1;
     }
     if (SDL_MUSTLOCK(s))
         SDL_UnlockSurface(s);
-    if (win.redrawAll || win.exposed)
+}
+
+// The parts of the frame that changed (of those that may have), scaled onto the window
+// surface; an idle room changes a few small rectangles a frame. A surface that must be drawn
+// again whole is drawn when the frame is shown.
+void PrepareOnSurface(const uint32_t* pixels, const FrameDamage& changed) {
+    SDL_Surface* s = win.surface;
+    if (!s || win.redrawAll)
+        return;
+    FrameRegion regions[ChangeBands];
+    const int count = TakeFrameChanges(pixels, shownFrame, changed, regions);
+    if (count > 0)
+        ScaleOntoSurface(pixels, regions, count);
+}
+
+// Sends what was prepared to the display; a new surface gets the whole frame first.
+void PresentOnSurface(const uint32_t* pixels) {
+    SDL_Surface* s = win.surface;
+    if (!s)
+        return;
+    if (win.redrawAll) {
+        std::memcpy(shownFrame, pixels, sizeof shownFrame);
+        const FrameRegion whole{0, 0, ScreenWidth, ScreenHeight};
+        ScaleOntoSurface(pixels, &whole, 1);
+    }
+    if (win.redrawAll || win.exposed || pending.overflowed)
         SDL_UpdateWindowSurface(win.window);
-    else if (shown > 0)
-        SDL_UpdateWindowSurfaceRects(win.window, rects, shown);
+    else if (pending.count > 0)
+        SDL_UpdateWindowSurfaceRects(win.window, pending.rects, pending.count);
+    pending = PendingRects{};
     win.redrawAll = 0;
     win.exposed = 0;
 }
 
-void Present(const uint32_t* pixels, const FrameDamage& changed) {
+void Prepare(const uint32_t* pixels, const FrameDamage& changed) {
+    if (!win.renderer)
+        PrepareOnSurface(pixels, changed);
+}
+
+void Present(const uint32_t* pixels) {
     if (win.renderer)
         PresentWithRenderer(pixels);
     else
-        PresentOnSurface(pixels, changed);
+        PresentOnSurface(pixels);
     if (options.onPresent)
         options.onPresent(win.presented, pixels);
     win.presented++;
@@ -693,9 +722,10 @@ void MusicGain(double gain) {
 } // namespace
 
 const PlatformBackend windowBackend = {
-    Open,       Close,        Present,     Pump,       NowMs,     SleepMs,      LocalTime,
-    RandomSeed, ShowCursor,   InputMethod, MessageBox, SoundLoad, SoundFree,    SoundPlay,
-    SoundStop,  SoundPlaying, SoundGain,   MusicPlay,  MusicStop, MusicPlaying, MusicGain};
+    Open,      Close,     Prepare,      Present,    Pump,         NowMs,
+    SleepMs,   LocalTime, RandomSeed,   ShowCursor, InputMethod,  MessageBox,
+    SoundLoad, SoundFree, SoundPlay,    SoundStop,  SoundPlaying, SoundGain,
+    MusicPlay, MusicStop, MusicPlaying, MusicGain};
 
 void UseWindowKit(const WindowKitOptions& chosen) {
     options = chosen;
