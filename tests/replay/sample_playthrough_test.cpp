@@ -220,3 +220,13 @@ TEST_F(SamplePlaythroughTest, TheDayOpensWithTheNotesReminderAndAFriendVisits) {
     EXPECT_EQ(slot[Points], 35) << "a click on a visiting friend earns 5 points";
     EXPECT_EQ(slot[Level], 2);
 }
+
+TEST_F(SamplePlaythroughTest, TheTitleLooksAsItDidOnceTheSlotListCloses) {
+    // The slot list's scene hides the title's creatures; a right click closes the list at once
+    // and no scene runs to bring anything back, so the title picture itself must hold them.
+    Settings(0, "", 0, 0, 0);
+    PlaySession({"50 move 300 200", Click(60, Start), "120 rclick 300 200"}, 200,
+                Fixed + " --shot 59:before.png --shot 110:list.png --shot 190:after.png");
+    EXPECT_NE(ReadFileText("list.png"), ReadFileText("before.png")) << "the list was open";
+    EXPECT_EQ(ReadFileText("after.png"), ReadFileText("before.png"));
+}

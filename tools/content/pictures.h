@@ -22,3 +22,6 @@ void DrawProps();
 // The winged creature, happy, centred on (0, 0) within a circle of 80 units: the program's
 // icon.
 void DrawHostIcon(cairo_t* cr);
+// The three host creatures as the title shows them on its hill, in title coordinates: painted
+// into the title picture, so that they are there whenever the slot list is not.
+void DrawTitleCreatures(cairo_t* cr);

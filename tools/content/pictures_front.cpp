@@ -16,8 +16,8 @@ void Cloud(cairo_t* cr, double x, double y, double size, double alpha) {
     FillFlat(cr, pal::white, alpha);
 }
 
-// The title: a pale sky with the game's name; the creatures are placed over it by the title
-// scenes, and the two menu items are written in its lower right corner.
+// The title: a pale sky with the game's name and the three creatures on a hill; the two menu
+// items are written in its lower right corner.
 void Title() {
     Canvas c = NewCanvas(640, 480);
     cairo_t* cr = c.cr;
@@ -58,6 +58,7 @@ void Title() {
         Heart(cr, heart[0], heart[1], 7);
         FillFlat(cr, pal::blush, 0.8);
     }
+    DrawTitleCreatures(cr);
     Save(c, "others/title.png");
 }
 

@@ -220,3 +220,31 @@ void DrawHostIcon(cairo_t* cr) {
     cairo_translate(cr, 6, 4);
     PafuBody(cr, Mood::Happy, false);
 }
+
+void DrawTitleCreatures(cairo_t* cr) {
+    // Each as its room picture would be drawn with its top left corner at (x, y), scaled.
+    struct Placed {
+        const Host& host;
+        double x, y, scale;
+        Drawing draw;
+    };
+    const Placed placed[] = {
+        {kPafu, 110, 200, 0.8,
+         [](cairo_t* c) {
+             PafuWing(c, 1);
+             PafuWing(c, -1);
+             PafuBody(c, Mood::Default, false);
+         }},
+        {kPopuru, 10, 330, 0.8, [](cairo_t* c) { PopuruBody(c, Mood::Default); }},
+        {kNuiru, 215, 305, 0.7, [](cairo_t* c) { NuiruBody(c, Mood::Default); }},
+    };
+    for (const Placed& p : placed) {
+        cairo_save(cr);
+        cairo_translate(cr, p.x, p.y);
+        cairo_scale(cr, p.scale, p.scale);
+        cairo_translate(cr, p.host.room.anchorX, p.host.room.anchorY);
+        cairo_scale(cr, p.host.room.scale, p.host.room.scale);
+        p.draw(cr);
+        cairo_restore(cr);
+    }
+}
