@@ -32,6 +32,16 @@ int ResolveArchivePath(const char* path, std::string* memberPath);
 int OpenArchive(const char* path);
 void CloseArchive(int archive);
 
+// An archive file that a lookup or an open found but had to refuse (cut off, damaged,
+// packed under another key, not a regular file): where it lies on disk and why.
+struct RefusedArchive {
+    std::string path;
+    std::string problem;
+};
+// The archives refused since the last call. Each file is given once for as long as it
+// stays the same; a file changed on disk and refused again is given again.
+std::vector<RefusedArchive> TakeRefusedArchives();
+
 // Members.
 
 // Opens a member by its path from the archive's root ('\' or '/' between names, any ASCII

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <vector>
 
 #include "archive/archive.h"
 
@@ -28,19 +29,54 @@ void Close(OpenedArchive& a) {
     a = OpenedArchive{};
 }
 
+// The files refused so far, as they were on disk, and those not yet taken. A lookup tries
+// a refused file again at every open, so each is kept to be given once; past the cap, further
+// files are no longer given.
+struct RefusedFile {
+    dev_t device;
+    ino_t inode;
+    uint64_t size;
+    int64_t modifiedNs;
+};
+constexpr size_t kMaxRefusedFiles = 256;
+std::vector<RefusedFile> refusedFiles;
+std::vector<RefusedArchive> refusalsToGive;
+
+void NoteRefusal(const std::string& realPath, const std::string& problem) {
+    struct stat st;
+    if (stat(realPath.c_str(), &st) != 0)
+        return;
+    const RefusedFile file = {st.st_dev, st.st_ino, static_cast<uint64_t>(st.st_size),
+                              ModifiedNs(st)};
+    for (const RefusedFile& known : refusedFiles)
+        if (known.device == file.device && known.inode == file.inode && known.size == file.size &&
+            known.modifiedNs == file.modifiedNs)
+            return;
+    if (refusedFiles.size() >= kMaxRefusedFiles)
+        return;
+    refusedFiles.push_back(file);
+    refusalsToGive.push_back({realPath, problem});
+}
+
 // Opens and checks the file into a free slot; false when it is no usable archive.
 bool Load(OpenedArchive& a, const std::string& canonicalPath, const std::string& realPath) {
     uint64_t fileSize = 0;
     std::string problem;
     const int fd = OpenArchiveFile(realPath.c_str(), &fileSize, &problem);
-    if (fd < 0)
+    if (fd < 0) {
+        NoteRefusal(realPath, problem);
         return false;
+    }
     struct stat st;
     ArchiveTable table;
-    if (fstat(fd, &st) != 0 ||
-        !LoadArchiveTable(fd, fileSize, archiveSettings.key[0] ? archiveSettings.key : nullptr,
-                          &table)) {
+    if (fstat(fd, &st) != 0) {
         close(fd);
+        return false;
+    }
+    if (!LoadArchiveTable(fd, fileSize, archiveSettings.key[0] ? archiveSettings.key : nullptr,
+                          &table, &problem)) {
+        close(fd);
+        NoteRefusal(realPath, problem);
         return false;
     }
     a.open = 1;
@@ -108,4 +144,10 @@ void CloseAllOpenArchives() {
     for (OpenedArchive& a : archives)
         if (a.open)
             Close(a);
+}
+
+std::vector<RefusedArchive> TakeRefusedArchives() {
+    std::vector<RefusedArchive> taken;
+    taken.swap(refusalsToGive);
+    return taken;
 }

@@ -230,3 +230,18 @@ TEST_F(SamplePlaythroughTest, TheTitleLooksAsItDidOnceTheSlotListCloses) {
     EXPECT_NE(ReadFileText("list.png"), ReadFileText("before.png")) << "the list was open";
     EXPECT_EQ(ReadFileText("after.png"), ReadFileText("before.png"));
 }
+
+TEST_F(SamplePlaythroughTest, ADamagedArchiveIsToldOnceUnlessItsFolderServesInstead) {
+    Settings(0, "", 0, 0, 0);
+    WriteTextFile("game/PAMU.PKX", std::string(30, 'x'));
+    const Session served = PlaySession({}, 60, Fixed);
+    EXPECT_EQ(served.Count("\"event\":\"message\""), 0) << served.trace;
+    // Without the folder the title has nothing to show: the player is told once, though
+    // every picture and sound asks again, and the game runs on.
+    ASSERT_EQ(unlink("game/PAMU"), 0);
+    const Session alone = PlaySession({}, 60, Fixed);
+    EXPECT_EQ(alone.Count("\"event\":\"message\""), 1) << alone.trace;
+    EXPECT_EQ(alone.Count("PAMU.PKX cannot be read: no archive under this key"), 1) << alone.trace;
+    EXPECT_EQ(alone.scenes, (std::vector<int>{910, 911}));
+    EXPECT_EQ(ExitFrame(alone), 60);
+}

@@ -16,6 +16,8 @@
 #include "frame/platform/folder_entries.h"
 #include "frame/platform/game_path.h"
 #include "frame/platform/handles.h"
+#include "frame/platform/kit.h"
+#include "frame/platform/printable.h"
 #include "frame/platform/sjis.h"
 
 namespace {
@@ -74,6 +76,19 @@ bool ReadArchivedFile(int archive, const std::string& memberPath, std::vector<un
     return ok;
 }
 
+// Tells of the archives refused since the last call, once each, when a content file is
+// found nowhere: with its archive refused and no plain folder beside it, the game would
+// otherwise show nothing and say nothing. A plain folder that serves instead keeps it quiet.
+void ReportRefusedArchives() {
+    for (const RefusedArchive& refused : TakeRefusedArchives()) {
+        const std::string text = "The content archive " + refused.path +
+                                 " cannot be read: " + refused.problem +
+                                 ". The game goes on without its files.";
+        std::fprintf(stderr, "funyamo: %s\n", Printable(text).c_str());
+        ShowMessageBox(0, Utf8ToCp932(Printable(text).c_str()).c_str(), "ERROR");
+    }
+}
+
 } // namespace
 
 bool ReadContentFile(const char* path, std::vector<unsigned char>* out) {
@@ -86,7 +101,10 @@ bool ReadContentFile(const char* path, std::vector<unsigned char>* out) {
             return ReadArchivedFile(archive, memberPath, out);
     }
     const std::string real = ResolvePlainPath(path);
-    return !real.empty() && ReadDiskFile(real, out);
+    if (!real.empty() && ReadDiskFile(real, out))
+        return true;
+    ReportRefusedArchives();
+    return false;
 }
 
 bool ContentFileExists(const char* path) {
@@ -101,7 +119,10 @@ bool ContentFileExists(const char* path) {
     }
     struct stat st;
     const std::string real = ResolvePlainPath(path);
-    return !real.empty() && stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (!real.empty() && stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return true;
+    ReportRefusedArchives();
+    return false;
 }
 
 bool ListContentFolder(const char* path, std::vector<std::string>* names) {
@@ -117,8 +138,10 @@ bool ListContentFolder(const char* path, std::vector<std::string>* names) {
     }
     const std::string real = ResolvePlainPath(path);
     DIR* d = real.empty() ? nullptr : opendir(real.c_str());
-    if (!d)
+    if (!d) {
+        ReportRefusedArchives();
         return false;
+    }
     while (dirent* e = readdir(d)) {
         struct stat st;
         if (stat((real + "/" + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))

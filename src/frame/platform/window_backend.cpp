@@ -21,6 +21,7 @@
 #include "frame/platform/backend.h"
 #include "frame/platform/frame_changes.h"
 #include "frame/platform/input_journal.h"
+#include "frame/platform/message_lines.h"
 #include "frame/platform/window_kit.h"
 #include "frame/platform/window_layout.h"
 #include "frame/platform/window_prefs.h"
@@ -638,7 +639,8 @@ void InputMethod(int on) {
 }
 
 void MessageBox(int ownedByGame, const char* textUtf8, const char* captionUtf8) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, captionUtf8, textUtf8,
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, captionUtf8,
+                             BreakMessageLines(textUtf8, 60).c_str(),
                              ownedByGame ? win.window : nullptr);
 }
 
