@@ -196,6 +196,10 @@ int OpenFontLibrary() {
     return 0;
 }
 
+const std::string& GothicFacePath() {
+    return facePath;
+}
+
 void CloseFontLibrary() {
     ReleaseAllFonts();
     CloseFont(defaultFont);

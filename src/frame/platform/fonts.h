@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Draws length bytes of Shift-JIS text from the top-left of its first cell in a font
 // handle, or in the default font when font is 0; -1 for a bad font.
@@ -13,3 +14,6 @@ int DefaultFontHeight();
 
 // Glyphs rasterised so far; drawing text again rasterises nothing new.
 size_t CachedGlyphCount();
+
+// The file of the Japanese Gothic face the fonts are made from; empty when none was found.
+const std::string& GothicFacePath();

@@ -21,6 +21,7 @@
 #include "frame/platform/backend.h"
 #include "frame/platform/frame_changes.h"
 #include "frame/platform/input_journal.h"
+#include "frame/platform/message_box_picture.h"
 #include "frame/platform/message_lines.h"
 #include "frame/platform/window_kit.h"
 #include "frame/platform/window_layout.h"
@@ -638,7 +639,74 @@ void InputMethod(int on) {
         SDL_StopTextInput();
 }
 
+// Shows a whole picture at once, outside the count of the game's frames.
+void ShowPicture(const uint32_t* pixels) {
+    win.redrawAll = 1;
+    if (win.renderer)
+        PresentWithRenderer(pixels);
+    else
+        PresentOnSurface(pixels);
+}
+
+// Whether the pointer (window coordinates) lies on the box's button.
+bool OnButton(const MessageBoxButton& button, int x, int y) {
+    int windowWidth, windowHeight, pixelWidth, pixelHeight;
+    WindowSizes(&windowWidth, &windowHeight, &pixelWidth, &pixelHeight);
+    int gameX, gameY;
+    PointerToGame(win.layout, x, y, windowWidth, windowHeight, pixelWidth, pixelHeight, &gameX,
+                  &gameY);
+    return gameX >= button.left && gameX < button.right && gameY >= button.top &&
+           gameY < button.bottom;
+}
+
+// The game's own box over the last frame shown, until OK is clicked or Enter, Escape or
+// Space pressed, or the window's close box clicked. Its input never reaches the game.
+void MessageBoxInWindow(const MessageBoxButton& button, const std::vector<uint32_t>& picture) {
+    ShowPicture(picture.data());
+    bool pressedOnButton = false;
+    while (true) {
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, 100))
+            continue;
+        if (e.type == SDL_QUIT) {
+            rawInput.quit = 1;
+            return;
+        }
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                return;
+            WindowChanged(e.window);
+            if (win.exposed || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                ShowPicture(picture.data());
+        } else if (e.type == SDL_KEYDOWN) {
+            const SDL_Scancode key = e.key.keysym.scancode;
+            if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER ||
+                key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_SPACE)
+                return;
+        } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+            pressedOnButton = OnButton(button, e.button.x, e.button.y);
+        } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+            if (pressedOnButton && OnButton(button, e.button.x, e.button.y))
+                return;
+            pressedOnButton = false;
+        }
+    }
+}
+
 void MessageBox(int ownedByGame, const char* textUtf8, const char* captionUtf8) {
+    // Over the window, the game writes the box itself; without a window (or a Japanese
+    // face), the system's box is the only one.
+    std::vector<uint32_t> picture(ScreenWidth * ScreenHeight);
+    MessageBoxButton button;
+    if (win.window &&
+        DrawMessageBoxPicture(shownFrame, textUtf8, captionUtf8, picture.data(), &button)) {
+        const std::vector<uint32_t> before(shownFrame, shownFrame + ScreenWidth * ScreenHeight);
+        MessageBoxInWindow(button, picture);
+        // The game's next frame is shown whole, over what the box left.
+        std::copy(before.begin(), before.end(), shownFrame);
+        win.redrawAll = 1;
+        return;
+    }
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, captionUtf8,
                              BreakMessageLines(textUtf8, 60).c_str(),
                              ownedByGame ? win.window : nullptr);
