@@ -29,15 +29,22 @@ printf 'not an archive at all' >"$work/game/PAMU.PKX"
 pid=$!
 
 wait_for_game_window
+# The report comes on standard error just before the box shows.
+for _ in $(seq 100); do
+    grep -q 'PAMU.PKX cannot be read' "$work/err" && break
+    sleep 0.1
+done
 # Five frames take a tenth of a second; the box holds them.
-sleep 3
+sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the game did not wait for its message box"
 [ -z "$(xdotool search --name '^ERROR$' 2>/dev/null)" ] || fail "the system's box opened"
 xdotool mousemove --window "$window" 320 240
-xdotool key Return
+# Enter until the box closes: on a slow machine it may show a moment late, and Enter does
+# nothing on the title.
 for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
+    xdotool key Return
     sleep 0.1
+    kill -0 "$pid" 2>/dev/null || break
 done
 kill -0 "$pid" 2>/dev/null && fail "Enter did not close the box"
 wait "$pid"
