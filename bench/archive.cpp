@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive.h"
-#include "archive/pack.h"
+#include "archive_writer/pack.h"
+#include "kit/archive/archive.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/platform/backend.h"
-#include "frame/platform/kit.h"
+#include "kit/backend.h"
+#include "kit/kit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/platform/frame_changes.h"
+#include "kit/frame_changes.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "frame/media.h"
-#include "frame/platform/headless.h"
-#include "frame/platform/kit.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 #include "screens/main_screen.h"
 #include "script/stage.h"
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive.h"
-#include "archive/format.h"
-#include "frame/platform/backend.h"
-#include "frame/platform/files.h"
-#include "frame/platform/kit.h"
+#include "kit/archive/archive.h"
+#include "kit/archive/format.h"
+#include "kit/backend.h"
+#include "kit/files.h"
+#include "kit/kit.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "frame/platform/backend.h"
-#include "frame/platform/headless.h"
-#include "frame/platform/kit.h"
 #include "fuzz_folder.h"
+#include "kit/backend.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "frame/frame_state.h"
-#include "frame/platform/backend.h"
-#include "frame/platform/headless.h"
-#include "frame/platform/kit.h"
 #include "fuzz_folder.h"
+#include "kit/backend.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 #include "rules/event_table.h"
 #include "rules/follow_ups.h"
 #include "rules/parameter_table.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/main_loop.h"
-#include "frame/platform/headless.h"
+#include "app/main_loop.h"
 #include "fuzz_folder.h"
+#include "kit/headless.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "app/main_loop.h"
 #include "frame/frame_state.h"
-#include "frame/main_loop.h"
 #include "frame/media.h"
-#include "frame/platform/backend.h"
-#include "frame/platform/headless.h"
-#include "frame/platform/kit.h"
 #include "fuzz_folder.h"
+#include "kit/backend.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 #include "save/slots.h"
 #include "script/interpreter.h"
 #include "script/stage.h"

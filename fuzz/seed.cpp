@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "archive/archive.h"
+#include "kit/archive/archive.h"
 
 int main(int argc, char** argv) {
     if (argc != 2)

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "frame/platform/backend.h"
-#include "frame/platform/headless.h"
-#include "frame/platform/kit.h"
 #include "fuzz_folder.h"
+#include "kit/backend.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 
 namespace {
 

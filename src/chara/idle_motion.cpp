@@ -2,8 +2,8 @@
 
 #include "frame/hover.h"
 #include "frame/media.h"
-#include "frame/platform/kit.h"
 #include "frame/sound_effects.h"
+#include "kit/kit.h"
 #include "save/slots.h"
 #include "script/layer_roles.h"
 #include "script/stage.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "frame/media.h"
-#include "frame/platform/kit.h"
 #include "frame/sound_effects.h"
+#include "kit/kit.h"
 #include "save/slots.h"
 #include "script/layer_roles.h"
 #include "script/stage.h"
@@ -76,9 +76,9 @@ void LoadHostSpriteSet() {
     const SpriteSet& set = spriteSets[record.kind];
     for (int i = 0; i < 3; i++)
         if (set.layerNames[i][0] != 0)
-            stage.layers[8 + i].image = LoadCharacterImage(set.layerNames[i]);
+            stage.layers[FirstHostSpriteLayer + i].image = LoadCharacterImage(set.layerNames[i]);
     for (int i = 0; i < 3; i++)
-        SetName(stage.layers[8 + i], set.layerNames[i]);
+        SetName(stage.layers[FirstHostSpriteLayer + i], set.layerNames[i]);
 }
 
 void TakeOutBlackboard() {

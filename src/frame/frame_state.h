@@ -21,7 +21,8 @@ extern FrameState frameState;
 // Start-up values of the frame loop's values.
 void InitFrameState();
 
-// Written only by PollInput; a consumer takes a click by setting its flag back to 0.
+// Written by PollInput; a consumer takes a click only through TakeLeftClick,
+// TakeRightClick or TakeEveryClick, so that each click has one taker.
 struct InputState {
     int mouseX, mouseY;
     int leftHeld;  // 0/1
@@ -42,3 +43,10 @@ extern InputState input;
 void PollInput();
 // No button held or clicked, no click remembered.
 void InitInput();
+
+// The one door for the frame's clicks: true when the click was pending, which it no longer
+// is for anyone after.
+bool TakeLeftClick();
+bool TakeRightClick();
+// Takes both clicks and both double clicks; true when any was pending.
+bool TakeEveryClick();

@@ -2,8 +2,8 @@
 
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "frame/platform/kit.h"
 #include "frame/sound_effects.h"
+#include "kit/kit.h"
 
 int hoverTag, hoverLeft, hoverRight, hoverTop, hoverBottom;
 

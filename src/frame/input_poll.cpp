@@ -1,5 +1,5 @@
 #include "frame/frame_state.h"
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 
 InputState input;
 
@@ -35,12 +35,31 @@ void PollInput() {
     const int now = GetTickMs();
     DetectDoubleClick(input.leftClick, &input.leftDoubleClick, &input.lastLeftClickMs, now);
     DetectDoubleClick(input.rightClick, &input.rightDoubleClick, &input.lastRightClickMs, now);
-    if (!IsGameWindowActive()) {
-        input.leftClick = 0;
-        input.rightClick = 0;
-        input.leftDoubleClick = 0;
-        input.rightDoubleClick = 0;
-    }
+    if (!IsGameWindowActive())
+        TakeEveryClick();
+}
+
+bool TakeLeftClick() {
+    if (!input.leftClick)
+        return false;
+    input.leftClick = 0;
+    return true;
+}
+
+bool TakeRightClick() {
+    if (!input.rightClick)
+        return false;
+    input.rightClick = 0;
+    return true;
+}
+
+bool TakeEveryClick() {
+    const bool doubleClick = input.leftDoubleClick || input.rightDoubleClick;
+    input.leftDoubleClick = 0;
+    input.rightDoubleClick = 0;
+    const bool left = TakeLeftClick();
+    const bool right = TakeRightClick();
+    return left || right || doubleClick;
 }
 
 void InitInput() {

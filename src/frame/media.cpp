@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 
 int Font14, Font16, Font28, Font40, Font52, Font12;
 int CommandImages[7];

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 
 enum class FieldKind {
     Int,

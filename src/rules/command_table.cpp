@@ -1,7 +1,7 @@
 #include "rules/command_table.h"
 
 #include "frame/error_texts.h"
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "save/slots.h"
 
 // Labels are Shift-JIS; each row ends with its command number and the labels in plain text.

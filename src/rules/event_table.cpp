@@ -4,7 +4,7 @@
 
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "rules/table_file.h"
 #include "save/slots.h"
 #include "script/interpreter.h"

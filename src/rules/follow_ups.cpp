@@ -1,13 +1,15 @@
 #include "rules/follow_ups.h"
 
-#include "chara/body_hit_test.h"
+#include "chara/body_parts.h"
 #include "chara/idle_motion.h"
 #include "chara/sprite_sets.h"
+#include "frame/command_ids.h"
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "frame/platform/kit.h"
+#include "frame/scene_numbers.h"
 #include "frame/scene_states.h"
+#include "kit/kit.h"
 #include "rules/command_table.h"
 #include "rules/event_table.h"
 #include "rules/parameter_table.h"
@@ -170,13 +172,14 @@ int HourIdleId() {
         int first, last, id;
     };
     static const HourRange hours[6] = {
-        {6, 9, 62}, {10, 13, 63}, {14, 16, 64}, {17, 20, 65}, {21, 23, 66}, {0, 5, 67},
+        {6, 9, IdleHourFirstId},       {10, 13, IdleHourFirstId + 1}, {14, 16, IdleHourFirstId + 2},
+        {17, 20, IdleHourFirstId + 3}, {21, 23, IdleHourFirstId + 4}, {0, 5, IdleHourFirstId + 5},
     };
     for (const HourRange& h : hours)
         if (now.hour >= h.first && now.hour <= h.last)
             return h.id;
     ShowMessageBox(0, "time error", ErrorCaption);
-    return 67;
+    return IdleHourFirstId + 5;
 }
 
 void RoomIdleTimer() {
@@ -200,12 +203,15 @@ void ChooserStep() {
     if (frameState.sceneState < PlayState || sceneNumber != 0)
         return;
     if (stage.viewMode == CommandView) {
-        HitTestHostBody();
+        if (const int id = ClickedHostBodyId())
+            commandId = id;
     } else if (stage.guestId != 0) {
-        if (optionsOpen == 0)
-            HitTestVisit();
-        else
+        if (optionsOpen == 0) {
+            if (const int id = ClickedVisitId())
+                commandId = id;
+        } else {
             selectedCommand = 0;
+        }
         if (commandId == -1) {
             if (idleDeadline == 0) {
                 ArmIdleTimer();

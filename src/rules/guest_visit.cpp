@@ -1,9 +1,10 @@
 #include "rules/guest_visit.h"
 
 #include "chara/idle_motion.h"
+#include "frame/command_ids.h"
 #include "frame/error_texts.h"
-#include "frame/platform/kit.h"
 #include "frame/play_state.h"
+#include "kit/kit.h"
 #include "rules/event_table.h"
 #include "save/slots.h"
 #include "script/stage.h"

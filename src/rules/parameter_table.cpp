@@ -4,7 +4,8 @@
 
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
-#include "frame/platform/kit.h"
+#include "frame/scene_numbers.h"
+#include "kit/kit.h"
 #include "rules/follow_ups.h"
 #include "rules/table_file.h"
 #include "save/slots.h"
@@ -121,7 +122,7 @@ void ApplyParameterRow() {
                 r.level = step.level + 1;
                 r.hp = step.hp;
                 levelUpKind = r.level;
-                sceneNumber = 982;
+                sceneNumber = LevelChangeScene;
                 statChangeMarks[1] = 0;
                 levelRose = true;
                 break;
@@ -137,7 +138,7 @@ void ApplyParameterRow() {
     }
     if (levelUpKind != 10 && r.hp == 0) {
         levelUpKind = 10;
-        sceneNumber = 982;
+        sceneNumber = LevelChangeScene;
     }
     WriteCurrentSlot();
     lastSceneNumber = 0;

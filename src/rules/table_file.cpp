@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 
 namespace {
 

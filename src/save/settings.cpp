@@ -1,7 +1,7 @@
 #include "save/settings.h"
 
 #include "frame/observer.h"
-#include "frame/platform/little_endian.h"
+#include "kit/base/little_endian.h"
 
 #include <sys/stat.h>
 

@@ -2,7 +2,7 @@
 // sound switches, shared by all slots. Its presence also means the launch notice was agreed.
 #pragma once
 
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 
 constexpr int NoteCount = 10;
 constexpr int NoteBytes = 101;

@@ -6,7 +6,7 @@
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/observer.h"
-#include "frame/platform/little_endian.h"
+#include "kit/base/little_endian.h"
 
 CharacterRecord slotRecords[SlotCount];
 DateTime slotDates[SlotCount];

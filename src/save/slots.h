@@ -2,7 +2,7 @@
 // 64-byte slot files "save\save_%d.dat".
 #pragma once
 
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 
 struct CharacterRecord {
     int level;

@@ -3,7 +3,7 @@
 // settings file (save/settings.h), which is rewritten after every change made here.
 #pragma once
 
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "script/stage.h" // boardOverlayOpen among the show toggles
 
 // The page shown, 0 to 9.

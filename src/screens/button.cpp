@@ -1,7 +1,7 @@
 #include "screens/button.h"
 
 #include "frame/frame_state.h"
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "screens/pointer.h"
 
 namespace {
@@ -18,8 +18,5 @@ ButtonState ButtonBehavior(const Button& button, bool takesClick) {
         button.rule == HitRule::ModalBand
             ? InsideModalBand(button)
             : IsPointerOver(button.left, button.top, button.right, button.bottom, button.tag) != 0;
-    if (!hovered || !takesClick || !input.leftClick)
-        return {hovered, false};
-    input.leftClick = 0;
-    return {true, true};
+    return {hovered, hovered && takesClick && TakeLeftClick()};
 }

@@ -2,7 +2,8 @@
 
 #include "chara/sprite_sets.h"
 #include "frame/error_texts.h"
-#include "frame/platform/kit.h"
+#include "frame/scene_numbers.h"
+#include "kit/kit.h"
 #include "rules/event_table.h"
 #include "save/settings.h"
 #include "screens/blackboard.h"

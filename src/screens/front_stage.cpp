@@ -1,6 +1,6 @@
 #include "screens/front_stage.h"
 
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "script/stage.h"
 
 void ReplaceBackground(const char* path) {

@@ -6,8 +6,9 @@
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "frame/platform/kit.h"
+#include "frame/scene_numbers.h"
 #include "frame/sound_effects.h"
+#include "kit/kit.h"
 #include "save/settings.h"
 #include "screens/button.h"
 #include "screens/command_menu.h"
@@ -100,7 +101,7 @@ int Notice() {
         StopSound(SoundEffects[ConfirmSound]);
     PlaySoundEffect(QuestionSound);
     selectedCommand = 0;
-    sceneNumber = 901;
+    sceneNumber = AgreementQuestionScene;
     return 1;
 }
 
@@ -116,7 +117,7 @@ int Answer() {
         if (IsSoundPlaying(SoundEffects[ConfirmSound]))
             StopSound(SoundEffects[ConfirmSound]);
         PlaySoundEffect(StartSound);
-        sceneNumber = 902;
+        sceneNumber = AgreedScene;
         return 1;
     }
     if (stage.answer == 2)
@@ -132,7 +133,7 @@ int LaunchNoticeStep(int step) {
     switch (step) {
     case 0:
         SetUpStage();
-        sceneNumber = 900;
+        sceneNumber = LaunchNoticeScene;
         return 1;
     case 1:
         return sceneNumber == 0 ? 1 : 0;

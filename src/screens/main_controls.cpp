@@ -3,20 +3,21 @@
 #include <cstring>
 
 #include "chara/sprite_sets.h"
+#include "frame/command_ids.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "frame/platform/kit.h"
 #include "frame/scene_states.h"
 #include "frame/sound_effects.h"
+#include "kit/kit.h"
 #include "rules/event_table.h"
 #include "rules/guest_visit.h"
 #include "save/slots.h"
 #include "screens/blackboard.h"
 #include "screens/button.h"
 #include "screens/command_menu.h"
-#include "screens/views.h"
 #include "script/interpreter.h"
 #include "script/stage.h"
+#include "script/views.h"
 
 char optionsItemText[5][45];
 int optionsChoice;

@@ -2,7 +2,7 @@
 
 #include "chara/sprite_sets.h"
 #include "frame/media.h"
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "save/slots.h"
 #include "screens/blackboard.h"
 #include "screens/command_menu.h"

@@ -2,8 +2,9 @@
 
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "frame/platform/kit.h"
+#include "frame/scene_numbers.h"
 #include "frame/sound_effects.h"
+#include "kit/kit.h"
 #include "save/slots.h"
 #include "screens/button.h"
 #include "screens/command_menu.h"
@@ -22,9 +23,9 @@ struct CreatureChoice {
     int step;
 };
 const CreatureChoice CreatureChoices[3] = {
-    {190, 130, 490, 275, 918, 11},
-    {110, 280, 310, 480, 919, 12},
-    {320, 280, 570, 480, 920, 13},
+    {190, 130, 490, 275, CreatureConfirmScene, 11},
+    {110, 280, 310, 480, CreatureConfirmScene + 1, 12},
+    {320, 280, 570, 480, CreatureConfirmScene + 2, 13},
 };
 constexpr int CreatureTag = 34;
 
@@ -169,7 +170,7 @@ int AfterEmptySlot() {
         return 0;
     }
     ReplaceBackground(WhiteBackPicture);
-    sceneNumber = 917;
+    sceneNumber = CreatureChoiceScene;
     return 1;
 }
 
@@ -217,7 +218,7 @@ int ConfirmCreature(int step) {
     const int sex = r.sex;
     r = CharacterRecord{1, 200, 0, 100, 100, 0, 5000, step - 11, 0, sex};
     WriteCurrentSlot();
-    sceneNumber = 921;
+    sceneNumber = SexQuestionScene;
     return 14 - step;
 }
 
@@ -227,7 +228,7 @@ int AskSex() {
     slotRecords[currentSlot].sex = stage.answer == 1 ? 0 : 1;
     stage.questionState = 0;
     WriteCurrentSlot();
-    sceneNumber = 922;
+    sceneNumber = TutorialQuestionScene;
     return 1;
 }
 
@@ -236,10 +237,10 @@ int OfferTutorial(int step) {
         return 0;
     stage.questionState = 0;
     if (stage.answer == 1) {
-        sceneNumber = 923;
+        sceneNumber = TutorialScene;
         return 1;
     }
-    sceneNumber = 914;
+    sceneNumber = LoadSlotScene;
     return LoadSlotStep - step;
 }
 
@@ -248,11 +249,10 @@ int TutorialPage(int step) {
         return 0;
     const int page = step - FirstPageStep + 1;
     DrawTutorialPage(page);
-    if (!input.leftClick)
+    if (!TakeLeftClick())
         return 0;
-    input.leftClick = 0;
     if (step == LastPageStep) {
-        sceneNumber = 914;
+        sceneNumber = LoadSlotScene;
         PlaySoundEffect(TutorialEndSound);
         return LoadSlotStep - step;
     }

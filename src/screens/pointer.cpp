@@ -1,11 +1,12 @@
 #include "screens/pointer.h"
 
+#include "frame/command_ids.h"
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "frame/platform/kit.h"
 #include "frame/scene_states.h"
 #include "frame/sound_effects.h"
+#include "kit/kit.h"
 #include "rules/command_table.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
@@ -24,7 +25,7 @@ bool IsPointCommand(int c) {
 
 int UpdatePointer(int previous) {
     const int c = selectedCommand;
-    const bool finger = IsFreeCommand(c) || (c >= 70 && c <= 72);
+    const bool finger = IsFreeCommand(c) || (c > IdleWithGuestBase && c <= IdleWithGuestBase + 3);
     if (c == 0 || c == 60) {
         if (previous != c)
             ShowMouseCursor(1);

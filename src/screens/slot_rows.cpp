@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "frame/media.h"
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "save/slots.h"
 
 void DrawSlotRow(int slot) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "frame/media.h"
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "rules/parameter_table.h"
 #include "save/slots.h"
 

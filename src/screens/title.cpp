@@ -4,8 +4,9 @@
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "frame/platform/kit.h"
+#include "frame/scene_numbers.h"
 #include "frame/sound_effects.h"
+#include "kit/kit.h"
 #include "rules/event_table.h"
 #include "rules/parameter_table.h"
 #include "save/slots.h"
@@ -54,7 +55,7 @@ void SetUpTitle() {
     stage.motionStopLevel = 0;
     for (int layer = 0; layer < 8; layer++)
         PutLayerPicture(layer, TitlePictures[layer]);
-    sceneNumber = 911;
+    sceneNumber = TitleShownScene;
 }
 
 // One item of the title menu: blue while hovered, and true when it is clicked (the click is
@@ -72,12 +73,12 @@ int TitleMenu() {
     // "ふにゃもし始める"
     if (MenuItem(370, "\x82\xD3\x82\xC9\x82\xE1\x82\xE0\x82\xB5\x8E\x6E\x82\xDF\x82\xE9")) {
         PlaySoundEffect(StartSound);
-        sceneNumber = 912;
+        sceneNumber = SlotListScene;
         return 1;
     }
     // "ふにゃもし終わる"
     if (MenuItem(405, "\x82\xD3\x82\xC9\x82\xE1\x82\xE0\x82\xB5\x8F\x49\x82\xED\x82\xE9")) {
-        sceneNumber = 924;
+        sceneNumber = FinishScene;
         return 21;
     }
     return 0;
@@ -97,10 +98,10 @@ int ClickSlot(int slot) {
     if (input.mouseX > 540) {
         if (!filled)
             return 0;
-        sceneNumber = 913;
+        sceneNumber = DeleteQuestionScene;
         return 1;
     }
-    sceneNumber = filled ? 914 : 916;
+    sceneNumber = filled ? LoadSlotScene : NewSlotScene;
     StopAllSoundEffects();
     PlaySoundEffect(filled ? LoadSlotSound : NewSlotSound);
     return filled ? 2 : 4;
@@ -158,7 +159,7 @@ int LoadChosenSlot() {
     } else {
         LoadHostSpriteSet();
     }
-    sceneNumber = 915;
+    sceneNumber = SlotLoadedScene;
     return 1;
 }
 
@@ -175,7 +176,7 @@ int TitleStep(int step) {
         return 0;
     switch (step) {
     case 0:
-        sceneNumber = 910;
+        sceneNumber = TitleScene;
         return 1;
     case 1:
         SetUpTitle();

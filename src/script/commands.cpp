@@ -1,8 +1,8 @@
 #include "script/commands_local.h"
 
 #include "frame/media.h"
-#include "frame/platform/kit.h"
 #include "frame/sound_effects.h"
+#include "kit/kit.h"
 #include "script/command_table.h"
 #include "script/interpreter_local.h"
 #include "script/script_file.h"

@@ -5,8 +5,8 @@
 
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "frame/platform/kit.h"
 #include "frame/sound_effects.h"
+#include "kit/kit.h"
 #include "save/slots.h"
 #include "script/command_table.h"
 #include "script/commands_local.h"

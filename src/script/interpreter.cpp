@@ -2,14 +2,13 @@
 
 #include "frame/media.h"
 #include "frame/observer.h"
-#include "frame/platform/kit.h"
 #include "frame/sound_effects.h"
-#include "rules/follow_ups.h"
-#include "screens/views.h"
+#include "kit/kit.h"
 #include "script/commands_local.h"
 #include "script/script_file.h"
 #include "script/stage.h"
 #include "script/view_modes.h"
+#include "script/views.h"
 
 int sceneNumber = 0;
 int lastSceneNumber = 0;

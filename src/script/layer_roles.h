@@ -7,6 +7,8 @@ constexpr int HostAnchorLayer = 10;
 // The host's figure in the command view and in guest scenes.
 constexpr int FirstHostFigureLayer = 7;
 constexpr int LastHostFigureLayer = 13;
+// The host's sprite set lies on the three layers from here: the wings, then the body.
+constexpr int FirstHostSpriteLayer = 8;
 // The host's two wings, turned together while it flaps.
 constexpr int HostWingLayers[2] = {8, 9};
 // The third guest's two wings.

@@ -4,7 +4,7 @@
 
 #include "frame/error_texts.h"
 #include "frame/observer.h"
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "save/slots.h"
 #include "script/interpreter_local.h"
 #include "script/stage.h"

@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "chara/idle_motion.h"
 #include "frame/media.h"
-#include "frame/platform/kit.h"
 #include "frame/sound_effects.h"
+#include "kit/kit.h"
 #include "save/slots.h"
 #include "script/commands_local.h"
 #include "script/interpreter_local.h"

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "script/stage.h"
 
 void ClearLayerImage(StageLayer& layer) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chara/idle_motion.h"
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "rules/follow_ups.h"
 #include "save/slots.h"
 #include "screens/play_harness.h"

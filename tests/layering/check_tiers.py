@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Calls and state references go down the tiers only.
+"""Includes, calls and state references go down the tiers only.
 
-Reads the symbols of every object of the game and kit libraries with nm, gives each object
-its tier by its source path, and lists every reference from an object to a symbol defined in
-a higher tier that the allow-list does not name. Exits 1 when there is any.
+A file's tier is its folder below src/. Reads every "#include" line of the game's sources
+and the symbols of every object of the game's libraries (with nm), and lists every include
+of a header in a higher tier and every reference to a symbol defined in a higher tier that
+the allow-list does not name. Inline and template code can only be reached through an
+include, so the include check covers what the symbol check cannot see. Exits 1 when there
+is any.
 
-usage: check_tiers.py ALLOW_LIST OBJECT_DIR...
+usage: check_tiers.py ALLOW_LIST SRC_DIR OBJECT_DIR...
 An object's source path is its path below the "<target>.dir/" folder CMake builds it in.
 """
 import os
@@ -13,39 +16,61 @@ import re
 import subprocess
 import sys
 
-# Top first; the first pattern that matches a source path (without ".cpp") gives its tier.
-TIERS = [
-    ("frame top", r"frame/(main_loop|play_frame|options_menu|main)"),
-    ("screens", r"screens/"),
-    ("rules", r"rules/"),
-    ("chara", r"chara/"),
-    ("script", r"script/"),
-    ("save", r"save/"),
-    ("kit base", r"frame/platform/(sjis|folder_entries|little_endian|game_path)"),
-    ("kit", r"frame/platform/"),
-    ("frame base", r"frame/"),
-    ("archive reader", r"archive/"),
-]
-ORDER = ["frame top", "screens", "rules", "chara", "script", "save", "frame base", "kit",
-         "archive reader", "kit base"]
+# Top first. The deepest folder that names a tier gives a file's tier.
+ORDER = ["app", "screens", "rules", "chara", "script", "save", "frame", "kit", "kit/archive",
+         "kit/base"]
+# Libraries beside the tiers that the game never links: the archive writer of the packer.
+BESIDE = ["archive_writer"]
 
 
 def tier_of(source):
-    for name, pattern in TIERS:
-        if re.match(pattern, source):
-            return name
+    folder = os.path.dirname(source)
+    while folder:
+        if folder in ORDER:
+            return folder
+        folder = os.path.dirname(folder)
     return None
 
 
-def objects(dirs):
+def sources(src_dir):
+    for root, _, files in os.walk(src_dir):
+        for f in files:
+            if f.endswith((".cpp", ".h")):
+                yield os.path.relpath(os.path.join(root, f), src_dir)
+
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def includes(src_dir, source):
+    """The headers a source includes, as paths below src/."""
+    found = []
+    with open(os.path.join(src_dir, source), encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            header = m.group(1)
+            # Beside the source first, then from src/, as the compiler looks.
+            beside = os.path.normpath(os.path.join(os.path.dirname(source), header))
+            if os.path.exists(os.path.join(src_dir, beside)):
+                header = beside
+            found.append((number, header))
+    return found
+
+
+def objects(src_dir, dirs):
+    """Each object with its source; objects left behind by a source that moved or went are
+    passed over."""
     for top in dirs:
         for root, _, files in os.walk(top):
             for f in files:
                 if f.endswith(".o") and ".dir/" in os.path.join(root, f):
                     path = os.path.join(root, f)
                     source = path.split(".dir/", 1)[1]
-                    source = re.sub(r"\.(cpp|cc|c)\.o$", "", source)
-                    yield path, source
+                    source = re.sub(r"\.(cpp|cc|c)\.o$", ".cpp", source)
+                    if os.path.exists(os.path.join(src_dir, source)):
+                        yield path, source
 
 
 def symbols(paths):
@@ -62,7 +87,7 @@ def symbols(paths):
         name, kind = parts[0], parts[1]
         if kind == "U":
             used[path].add(name)
-        elif kind in "TDBRG":  # inline and template code (W, V, u) is everyone's
+        elif kind in "TDBRG":  # weak (inline, template) code is reached through an include
             defined[path].add(name)
     return defined, used
 
@@ -74,64 +99,88 @@ def demangle(names):
 
 
 def read_allow_list(path):
-    """Lines "SOURCE SYMBOL  # reason": SOURCE may call or read SYMBOL (its name without
-    parameters) although it lives higher up."""
+    """Lines "SOURCE NAME  # reason": SOURCE (a path below src/) may include the header
+    NAME, or call or read the symbol NAME (without parameters), although it is higher up."""
     allowed = set()
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.split("#", 1)[0].strip()
             if line:
-                source, symbol = line.split()
-                allowed.add((source, symbol))
+                source, name = line.split()
+                allowed.add((source, name))
     return allowed
 
 
-def main():
-    if len(sys.argv) < 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    allowed = read_allow_list(sys.argv[1])
-    found = list(objects(sys.argv[2:]))
-    if not found:
-        print("no objects below " + " ".join(sys.argv[2:]), file=sys.stderr)
-        return 2
-    unknown = sorted(source for _, source in found if tier_of(source) is None)
-    if unknown:
-        print("no tier for: " + ", ".join(unknown), file=sys.stderr)
-        return 2
-    defined, used = symbols([path for path, _ in found])
+def rank(source):
+    return ORDER.index(tier_of(source))
+
+
+def upward_includes(src_dir, files):
+    found = []
+    for source in files:
+        for number, header in includes(src_dir, source):
+            if tier_of(header) and rank(header) < rank(source):
+                found.append((source, header, "%s:%d includes %s" % (source, number, header)))
+    return found
+
+
+def upward_symbols(src_dir, object_dirs):
+    found_objects = list(objects(src_dir, object_dirs))
+    if not found_objects:
+        return None
+    defined, used = symbols([path for path, _ in found_objects])
     owner, uses = {}, {}
-    for path, source in found:
+    for path, source in found_objects:
         for name in defined[path]:
             owner.setdefault(name, source)
         uses[source] = used[path]
-
     upward = []
-    for source, used in uses.items():
-        rank = ORDER.index(tier_of(source))
-        for name in used:
+    for source, names in uses.items():
+        for name in names:
             target = owner.get(name)
-            if target and ORDER.index(tier_of(target)) < rank:
+            if target and rank(target) < rank(source):
                 upward.append((source, target, name))
-    names = demangle(sorted({name for _, _, name in upward}))
+    readable = demangle(sorted({name for _, _, name in upward}))
+    return [(source, readable[name].split("(", 1)[0],
+             "%s calls or reads %s (%s)" % (source, readable[name], target))
+            for source, target, name in upward]
+
+
+def main():
+    if len(sys.argv) < 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    allowed = read_allow_list(sys.argv[1])
+    src_dir = sys.argv[2]
+    files = sorted(sources(src_dir))
+    files = [f for f in files if f.split("/", 1)[0] not in BESIDE]
+    unknown = sorted(f for f in files if tier_of(f) is None)
+    if unknown:
+        print("no tier for: " + ", ".join(unknown), file=sys.stderr)
+        return 2
+    found = upward_symbols(src_dir, sys.argv[3:])
+    if found is None:
+        print("no objects below " + " ".join(sys.argv[3:]), file=sys.stderr)
+        return 2
+    found += upward_includes(src_dir, files)
     seen_allowed = set()
     faults = []
-    for source, target, name in sorted(upward):
-        readable = names[name]
-        short = readable.split("(", 1)[0]
-        if (source, short) in allowed:
-            seen_allowed.add((source, short))
+    for source, name, message in sorted(found):
+        key = (os.path.splitext(source)[0], name)
+        if key in allowed:
+            seen_allowed.add(key)
             continue
-        faults.append("  %s (%s) -> %s (%s): %s" % (source, tier_of(source), target,
-                                                     tier_of(target), readable))
-    for source, symbol in sorted(allowed - seen_allowed):
-        print("allowed but no longer used: %s %s" % (source, symbol))
+        faults.append("  %s: %s is %s, %s is %s" % (message, source, tier_of(source), name,
+                                                   tier_of(name) or "higher"))
+    for source, name in sorted(allowed - seen_allowed):
+        print("allowed but no longer used: %s %s" % (source, name))
     if faults:
-        print("%d upward references not on the allow-list %s:" % (len(faults), sys.argv[1]))
+        print("%d upward includes or references not on the allow-list %s:"
+              % (len(faults), sys.argv[1]))
         print("\n".join(faults))
         return 1
-    print("calls go down the tiers (%d objects, %d allowed upward references)"
-          % (len(uses), len(seen_allowed)))
+    print("includes and calls go down the tiers (%d sources, %d allowed upward uses)"
+          % (len(files), len(seen_allowed)))
     return 0
 
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/platform/little_endian.h"
+#include "kit/base/little_endian.h"
 #include "support/game_folder.h"
 
 int Session::Count(const std::string& text) const {

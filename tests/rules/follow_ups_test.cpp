@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "chara/sprite_sets.h"
-#include "frame/main_loop.h"
 #include "frame/observer.h"
-#include "frame/platform/headless.h"
+#include "kit/headless.h"
 #include "rules/follow_ups.h"
 #include "support/game_folder.h"
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "chara/sprite_sets.h"
-#include "frame/platform/kit.h"
+#include "frame/command_ids.h"
+#include "frame/scene_numbers.h"
+#include "kit/kit.h"
 #include "rules/event_table.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"

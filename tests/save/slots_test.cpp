@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "frame/frame_state.h"
-#include "frame/platform/little_endian.h"
+#include "kit/base/little_endian.h"
 #include "save/slots.h"
 #include "support/kit_fixture.h"
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "app/options_menu.h"
 #include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
-#include "frame/options_menu.h"
 #include "play_harness.h"
 #include "save/settings.h"
 #include "save/slots.h"

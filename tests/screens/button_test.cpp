@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "frame/main_loop.h"
-#include "frame/platform/headless.h"
+#include "app/main_loop.h"
+#include "kit/headless.h"
 #include "screens/button.h"
 #include "support/game_folder.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frame/observer.h"
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "play_harness.h"
 #include "rules/command_table.h"
 #include "save/slots.h"

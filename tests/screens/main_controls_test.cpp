@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/options_menu.h"
 #include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
-#include "frame/options_menu.h"
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "play_harness.h"
 #include "save/settings.h"
 #include "save/slots.h"

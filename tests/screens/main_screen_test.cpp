@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "frame/main_loop.h"
+#include "app/main_loop.h"
 #include "frame/media.h"
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "play_harness.h"
 #include "save/slots.h"
 #include "script/stage.h"

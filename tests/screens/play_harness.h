@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "frame/main_loop.h"
-#include "frame/platform/headless.h"
+#include "app/main_loop.h"
+#include "kit/headless.h"
 
 using Frame = std::vector<uint32_t>;
 

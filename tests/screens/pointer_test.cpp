@@ -4,10 +4,10 @@
 #include <functional>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "frame/frame_state.h"
-#include "frame/main_loop.h"
-#include "frame/platform/headless.h"
-#include "frame/platform/kit.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
 #include "screens/pointer.h"

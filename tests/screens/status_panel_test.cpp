@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "play_harness.h"
 #include "rules/parameter_table.h"
 #include "save/slots.h"
-#include "screens/views.h"
 #include "script/stage.h"
+#include "script/views.h"
 #include "support/game_folder.h"
 
 namespace {

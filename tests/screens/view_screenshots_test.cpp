@@ -6,16 +6,16 @@
 #include <cstring>
 #include <string>
 
+#include "app/options_menu.h"
 #include "chara/sprite_sets.h"
-#include "frame/options_menu.h"
-#include "frame/platform/kit.h"
+#include "kit/kit.h"
 #include "play_harness.h"
 #include "rules/parameter_table.h"
 #include "save/slots.h"
 #include "screens/command_menu.h"
 #include "screens/main_controls.h"
-#include "screens/views.h"
 #include "script/stage.h"
+#include "script/views.h"
 #include "support/game_folder.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // answer blocks.
 #include <gtest/gtest.h>
 
-#include "frame/platform/headless.h"
-#include "frame/platform/kit.h"
-#include "frame/platform/sjis.h"
+#include "kit/base/sjis.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 #include "script/scene_fixture.h"
 
 namespace {

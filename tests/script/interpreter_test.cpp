@@ -2,7 +2,7 @@
 // typing text, chaining and ending scenes, the return to the room view.
 #include <gtest/gtest.h>
 
-#include "frame/platform/sjis.h"
+#include "kit/base/sjis.h"
 #include "script/scene_fixture.h"
 
 namespace {

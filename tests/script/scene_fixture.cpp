@@ -1,7 +1,7 @@
 #include "script/scene_fixture.h"
 
+#include "app/main_loop.h"
 #include "frame/frame_state.h"
-#include "frame/main_loop.h"
 #include "frame/observer.h"
 #include "script/interpreter_local.h"
 

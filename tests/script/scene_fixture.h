@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/platform/headless.h"
+#include "kit/headless.h"
 #include "script/stage.h"
 #include "support/game_folder.h"
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "frame/main_loop.h"
+#include "app/main_loop.h"
 
 TempGameFolder::TempGameFolder() {
     char cwd[4096];

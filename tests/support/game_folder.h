@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/platform/headless.h"
+#include "kit/headless.h"
 
 // Makes a fresh temporary folder the working directory; the old one comes back and the
 // folder is removed when the fixture goes.

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/platform/headless.h"
-#include "frame/platform/kit.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 #include "support/game_folder.h"
 
 class KitTest : public ::testing::Test {

@@ -1,7 +1,7 @@
 #include "findings.h"
 
-#include "frame/platform/sjis.h"
 #include "json.h"
+#include "kit/base/sjis.h"
 
 void Report(Findings& findings, const std::string& file, int line, const std::string& message) {
     const std::string key = file + '\n' + std::to_string(line) + '\n' + message;

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <strings.h>
 
-#include "archive/archive.h"
-#include "frame/platform/files.h"
-#include "frame/platform/kit.h"
+#include "kit/archive/archive.h"
+#include "kit/files.h"
+#include "kit/kit.h"
 #include "media_check.h"
 #include "rules/event_table.h"
 #include "rules/parameter_table.h"

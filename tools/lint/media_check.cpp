@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "frame/platform/files.h"
+#include "kit/files.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include <set>
 #include <vector>
 
-#include "chara/body_hit_test.h"
+#include "chara/body_parts.h"
+#include "frame/command_ids.h"
+#include "frame/scene_numbers.h"
 #include "media_check.h"
 #include "rules/command_table.h"
 #include "rules/event_table.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "frame/media.h"
-#include "frame/platform/sjis.h"
+#include "kit/base/sjis.h"
 #include "media_check.h"
 #include "save/slots.h"
 #include "scene_ways.h"

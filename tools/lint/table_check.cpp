@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
-#include "frame/platform/kit.h"
-#include "frame/platform/sjis.h"
+#include "kit/base/sjis.h"
+#include "kit/kit.h"
 #include "rules/table_file.h"
 
 namespace {

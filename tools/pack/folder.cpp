@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "frame/platform/sjis.h"
+#include "kit/base/sjis.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "archive/pack.h"
+#include "archive_writer/pack.h"
 
 // Reads the folder at path into root. Names on disk in UTF-8 become Shift-JIS; names that
 // are not UTF-8 are taken as Shift-JIS already. False with a message in *error when the

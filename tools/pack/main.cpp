@@ -12,10 +12,10 @@
 #include <cstring>
 #include <string>
 
-#include "archive/archive.h"
-#include "archive/pack.h"
+#include "archive_writer/pack.h"
 #include "folder.h"
-#include "frame/platform/files.h"
+#include "kit/archive/archive.h"
+#include "kit/files.h"
 #include "report.h"
 #include "unpack.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "frame/platform/printable.h"
-#include "frame/platform/sjis.h"
+#include "kit/base/sjis.h"
+#include "kit/printable.h"
 
 std::string EntryPath(const std::vector<std::string>& names) {
     std::string out;

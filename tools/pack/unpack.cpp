@@ -10,9 +10,9 @@
 #include <memory>
 #include <new>
 
-#include "archive/format.h"
 #include "folder.h"
-#include "frame/platform/sjis.h"
+#include "kit/archive/format.h"
+#include "kit/base/sjis.h"
 #include "report.h"
 
 namespace {

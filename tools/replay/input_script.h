@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/platform/headless.h"
+#include "kit/headless.h"
 
 // Parses a whole input file; on a malformed line returns false with a message that names
 // the line number.

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/main_loop.h"
+#include "app/main_loop.h"
 #include "frame/observer.h"
-#include "frame/platform/headless.h"
-#include "frame/platform/window_kit.h"
 #include "input_script.h"
+#include "kit/headless.h"
+#include "kit/window_kit.h"
 #include "resource_samples.h"
 #include "scratch_folder.h"
 #include "state_dump.h"

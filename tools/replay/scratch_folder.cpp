@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "frame/platform/sjis.h"
+#include "kit/base/sjis.h"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/platform/sjis.h"
 #include "frame/state_fields.h"
 #include "json.h"
+#include "kit/base/sjis.h"
 #include "script/stage.h"
 
 namespace {

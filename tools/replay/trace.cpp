@@ -1,9 +1,9 @@
 #include "trace.h"
 
 #include "frame/observer.h"
-#include "frame/platform/headless.h"
-#include "frame/platform/sjis.h"
 #include "json.h"
+#include "kit/base/sjis.h"
+#include "kit/headless.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/platform/headless.h"
+#include "kit/headless.h"
 
 // Opens the trace file and starts listening to the game; false when it cannot be written.
 bool OpenTrace(const std::string& path);

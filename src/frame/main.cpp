@@ -1,5 +1,0 @@
-#include "frame/main_loop.h"
-
-int main() {
-    return RunGame();
-}

@@ -1,0 +1,150 @@
+#include <SDL.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#include "kit/base/little_endian.h"
+#include "kit/images.h"
+
+namespace {
+
+// Pictures whose headers claim more are refused before anything is allocated for them.
+constexpr unsigned MaxSide = 8192;
+
+bool DecodePng(const unsigned char* bytes, size_t size, Image* out) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes, size))
+        return false;
+    // BGRA bytes are 0xAARRGGBB words on a little-endian machine.
+    png.format = PNG_FORMAT_BGRA;
+    if (png.width > MaxSide || png.height > MaxSide) {
+        png_image_free(&png);
+        return false;
+    }
+    out->width = static_cast<int>(png.width);
+    out->height = static_cast<int>(png.height);
+    out->pixels.assign(static_cast<size_t>(png.width) * png.height, 0);
+    if (!png_image_finish_read(&png, nullptr, out->pixels.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return false;
+    }
+    return true;
+}
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    // libjpeg cannot return from a fatal error; it jumps back to the decoder.
+    std::jmp_buf escape;
+};
+
+void JpegFail(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->escape, 1);
+}
+
+bool DecodeJpeg(const unsigned char* bytes, size_t size, Image* out) {
+    jpeg_decompress_struct info;
+    JpegError error;
+    std::vector<unsigned char> row;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JpegFail;
+    error.manager.output_message = [](j_common_ptr) {};
+    if (setjmp(error.escape)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    if (info.image_width > MaxSide || info.image_height > MaxSide) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_start_decompress(&info);
+    out->width = static_cast<int>(info.output_width);
+    out->height = static_cast<int>(info.output_height);
+    out->pixels.assign(static_cast<size_t>(out->width) * out->height, 0);
+    row.resize(static_cast<size_t>(out->width) * 3);
+    while (info.output_scanline < info.output_height) {
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        uint32_t* dst = &out->pixels[static_cast<size_t>(y) * out->width];
+        for (int x = 0; x < out->width; x++)
+            dst[x] = 0xFF000000u | row[x * 3] << 16 | row[x * 3 + 1] << 8 | row[x * 3 + 2];
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+// The sides a BMP header claims, read before the decoder allocates anything: the core
+// header of 12 bytes has 16-bit sides, the later ones 32-bit sides with a negative height
+// for rows stored top down. False when the header is cut short.
+bool BmpSides(const unsigned char* bytes, size_t size, int64_t* width, int64_t* height) {
+    if (size < 18)
+        return false;
+    if (ReadLe32(bytes + 14) == 12) {
+        if (size < 22)
+            return false;
+        *width = ReadLe16(bytes + 18);
+        *height = ReadLe16(bytes + 20);
+        return true;
+    }
+    if (size < 26)
+        return false;
+    *width = static_cast<int32_t>(ReadLe32(bytes + 18));
+    *height = static_cast<int32_t>(ReadLe32(bytes + 22));
+    if (*height < 0)
+        *height = -*height;
+    return true;
+}
+
+bool DecodeBmp(const unsigned char* bytes, size_t size, Image* out) {
+    int64_t width, height;
+    if (!BmpSides(bytes, size, &width, &height) || width <= 0 || height == 0 || width > MaxSide ||
+        height > MaxSide)
+        return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    SDL_Surface* loaded = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
+    if (!loaded)
+        return false;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface)
+        return false;
+    // The decoder's own reading of the header must agree with ours.
+    if (static_cast<unsigned>(surface->w) > MaxSide ||
+        static_cast<unsigned>(surface->h) > MaxSide) {
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    out->width = surface->w;
+    out->height = surface->h;
+    out->pixels.resize(static_cast<size_t>(surface->w) * surface->h);
+    for (int y = 0; y < surface->h; y++) {
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(
+            static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; x++)
+            out->pixels[static_cast<size_t>(y) * surface->w + x] = src[x] | 0xFF000000u;
+    }
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+} // namespace
+
+bool DecodeImage(const unsigned char* bytes, size_t size, Image* out) {
+    static const unsigned char pngMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= 8 && std::memcmp(bytes, pngMagic, 8) == 0)
+        return DecodePng(bytes, size, out);
+    if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return DecodeJpeg(bytes, size, out);
+    if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return DecodeBmp(bytes, size, out);
+    return false;
+}

@@ -1,0 +1,279 @@
+#include "kit/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "kit/archive/archive.h"
+#include "kit/backend.h"
+#include "kit/base/folder_entries.h"
+#include "kit/base/game_path.h"
+#include "kit/base/handles.h"
+#include "kit/base/sjis.h"
+#include "kit/kit.h"
+#include "kit/printable.h"
+
+namespace {
+
+struct DataFile {
+    std::vector<unsigned char> bytes;
+    size_t position;
+};
+HandleTable<DataFile, 512> dataFiles;
+
+// Sizes out for count bytes; false when memory runs out.
+bool Resize(std::vector<unsigned char>* out, size_t count) {
+    try {
+        out->resize(count);
+        return true;
+    } catch (const std::bad_alloc&) {
+        out->clear();
+        out->shrink_to_fit();
+        return false;
+    }
+}
+
+} // namespace
+
+std::string ResolvePlainPath(const char* path) {
+    // Only '/' leads to the root; a leading '\' and doubled separators are passed over.
+    std::string resolved = path[0] == '/' ? "/" : "";
+    for (const std::string& component : SplitGamePath(path)) {
+        if (component.empty())
+            continue;
+        const std::string name = component == "." || component == ".."
+                                     ? component
+                                     : FindFolderEntry(resolved, component);
+        if (name.empty())
+            return std::string();
+        resolved += (resolved.empty() || resolved == "/" ? "" : "/") + name;
+    }
+    return PathExists(resolved) ? resolved : std::string();
+}
+
+namespace {
+
+// The whole of a member that an archive covering the path holds. A member too large for
+// the memory left fails this one read; the game goes on without it.
+bool ReadArchivedFile(int archive, const std::string& memberPath, std::vector<unsigned char>* out) {
+    const int member = OpenArchiveMember(archive, memberPath.c_str());
+    CloseArchive(archive);
+    if (member < 0)
+        return false;
+    SeekArchiveMember(member, 0, 2);
+    const int64_t size = TellArchiveMember(member);
+    SeekArchiveMember(member, 0, 0);
+    const bool ok = Resize(out, static_cast<size_t>(size)) &&
+                    ReadArchiveMember(member, out->data(), size) == size;
+    CloseArchiveMember(member);
+    return ok;
+}
+
+// Tells of the archives refused since the last call, once each, when a content file is
+// found nowhere: with its archive refused and no plain folder beside it, the game would
+// otherwise show nothing and say nothing. A plain folder that serves instead keeps it quiet.
+void ReportRefusedArchives() {
+    for (const RefusedArchive& refused : TakeRefusedArchives()) {
+        const std::string text = "The content archive " + refused.path +
+                                 " cannot be read: " + refused.problem +
+                                 ". The game goes on without its files.";
+        std::fprintf(stderr, "funyamo: %s\n", Printable(text).c_str());
+        ShowMessageBox(0, Utf8ToCp932(Printable(text).c_str()).c_str(), "ERROR");
+    }
+}
+
+} // namespace
+
+bool ReadContentFile(const char* path, std::vector<unsigned char>* out) {
+    if (archiveSettings.lookup) {
+        // A covering archive answers alone: a member it lacks is missing even when a plain
+        // file of that path exists.
+        std::string memberPath;
+        const int archive = ResolveArchivePath(path, &memberPath);
+        if (archive >= 0)
+            return ReadArchivedFile(archive, memberPath, out);
+    }
+    const std::string real = ResolvePlainPath(path);
+    if (!real.empty() && ReadDiskFile(real, out))
+        return true;
+    ReportRefusedArchives();
+    return false;
+}
+
+bool ContentFileExists(const char* path) {
+    if (archiveSettings.lookup) {
+        std::string memberPath;
+        const int archive = ResolveArchivePath(path, &memberPath);
+        if (archive >= 0) {
+            const bool exists = ArchiveMemberExists(archive, memberPath.c_str());
+            CloseArchive(archive);
+            return exists;
+        }
+    }
+    struct stat st;
+    const std::string real = ResolvePlainPath(path);
+    if (!real.empty() && stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return true;
+    ReportRefusedArchives();
+    return false;
+}
+
+bool ListContentFolder(const char* path, std::vector<std::string>* names) {
+    names->clear();
+    if (archiveSettings.lookup) {
+        std::string memberPath;
+        const int archive = ResolveArchivePath(path, &memberPath);
+        if (archive >= 0) {
+            const bool listed = ListArchiveFolder(archive, memberPath.c_str(), names);
+            CloseArchive(archive);
+            return listed;
+        }
+    }
+    const std::string real = ResolvePlainPath(path);
+    DIR* d = real.empty() ? nullptr : opendir(real.c_str());
+    if (!d) {
+        ReportRefusedArchives();
+        return false;
+    }
+    while (dirent* e = readdir(d)) {
+        struct stat st;
+        if (stat((real + "/" + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            names->push_back(e->d_name);
+    }
+    closedir(d);
+    return true;
+}
+
+bool ReadDiskFile(const std::string& path, std::vector<unsigned char>* out) {
+    // Opened without waiting, so that a pipe or a device in place of a file is refused
+    // rather than waited on.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok =
+        fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && Resize(out, static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (ok && done < out->size()) {
+        const ssize_t n = read(fd, out->data() + done, out->size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? static_cast<size_t>(n) : 0;
+    }
+    close(fd);
+    return ok;
+}
+
+int OpenDataFile(const char* path) {
+    std::vector<unsigned char> bytes;
+    if (!path || !ReadContentFile(path, &bytes))
+        return 0;
+    DataFile* file;
+    const int handle = dataFiles.Add(&file);
+    if (handle < 0)
+        return 0;
+    file->bytes = std::move(bytes);
+    return handle;
+}
+
+int ReadDataChar(int file) {
+    DataFile* f = dataFiles.Find(file);
+    if (!f || f->position >= f->bytes.size())
+        return -1;
+    return f->bytes[f->position++];
+}
+
+int CloseDataFile(int file) {
+    if (!dataFiles.Find(file))
+        return -1;
+    dataFiles.Remove(file);
+    return 0;
+}
+
+void ReleaseAllDataFiles() {
+    dataFiles.Clear();
+    ForgetFolderListings();
+    ReleaseAllArchives();
+}
+
+int FindPlainPath(const char* path, char* out, int outSize) {
+    const std::string found = path ? ResolvePlainPath(path) : std::string();
+    if (found.empty() || outSize <= 0 || found.size() >= static_cast<size_t>(outSize))
+        return 0;
+    std::memcpy(out, found.c_str(), found.size() + 1);
+    return 1;
+}
+
+namespace {
+
+// Writes all of bytes to the open file, through short writes and interruptions.
+bool WriteAll(int fd, const unsigned char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Flushes the folder that holds path, which makes a rename in it last through a power cut.
+bool SyncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
+}
+
+} // namespace
+
+int ReplacePlainFile(const char* path, const unsigned char* bytes, int size) {
+    if (!path || size < 0 || (size > 0 && !bytes))
+        return 0;
+    const std::string tempPath = std::string(path) + ".tmp";
+    const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return -1;
+    bool written = WriteAll(fd, bytes, static_cast<size_t>(size)) && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
+    if (!written || std::rename(tempPath.c_str(), path) != 0) {
+        std::remove(tempPath.c_str());
+        return 0;
+    }
+    return SyncFolderOf(path) ? 1 : 0;
+}
+
+int SetArchiveExtension(const char* extension) {
+    // A longer or empty extension means none, which the lookup reads as "ARC".
+    const size_t length = extension ? std::strlen(extension) : 0;
+    std::snprintf(archiveSettings.extension, sizeof archiveSettings.extension, "%s",
+                  length < sizeof archiveSettings.extension ? extension : "");
+    return 0;
+}
+
+int SetArchiveKey(const char* key) {
+    std::snprintf(archiveSettings.key, sizeof archiveSettings.key, "%s", key ? key : "");
+    return 0;
+}
+
+int SetArchiveLookup(int flag) {
+    archiveSettings.lookup = flag;
+    return 0;
+}

@@ -1,0 +1,803 @@
+// The real window: SDL2 for the window, events and presentation, SDL_mixer for sound.
+// The game composes each frame in software; the window shows it at a whole step of its
+// 640x480 size (or, on request, filled smoothly) in a resizable window with black bars.
+// Where it is cheap, the frame goes straight onto the window's own surface, changed parts
+// only; a renderer is used only where the system has no such surface, or for smooth
+// filling on an accelerated one: a software GL renderer costs more per frame than the
+// frame itself.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iterator>
+#include <random>
+#include <vector>
+
+#include "kit/backend.h"
+#include "kit/frame_changes.h"
+#include "kit/input_journal.h"
+#include "kit/message_box_picture.h"
+#include "kit/message_lines.h"
+#include "kit/window_kit.h"
+#include "kit/window_layout.h"
+#include "kit/window_prefs.h"
+
+void ChooseBackend(const PlatformBackend* chosen);
+
+namespace {
+
+struct MixerSound {
+    Mix_Chunk* chunk;
+    int firstChannel;
+    int voices;
+    int used;
+};
+
+struct WindowState {
+    SDL_Window* window;
+    // Only when the frame is shown through a renderer; otherwise the window surface.
+    SDL_Renderer* renderer;
+    SDL_Texture* texture;
+    SDL_Surface* surface;
+    PictureLayout layout;
+    // The whole picture must be drawn again (new surface) or shown again (exposed).
+    int redrawAll;
+    int exposed;
+    WindowPrefs prefs;
+    WindowPrefs readPrefs;
+    int fullscreen;
+    int maximized;
+    int maximizedBeforeFullscreen;
+    // A key down taken by the window (Alt+Enter), whose release the game must not see.
+    SDL_Scancode takenKey;
+    int64_t clockStartNs;
+    int audioOpen;
+    std::vector<MixerSound> sounds;
+    int channelsInUse;
+    Mix_Music* music;
+    int inputMethodOn;
+    SDL_Rect inputMethodSpot;
+    int presented;
+};
+WindowState win;
+WindowKitOptions options;
+// The frame as last put on the window surface, to find what changed; and, for a surface
+// of another pixel format, the scaled picture before conversion.
+uint32_t shownFrame[ScreenWidth * ScreenHeight];
+std::vector<uint32_t> staging;
+
+// Keyboard scan codes (set 1, as the game numbers keys) of the SDL keys we report.
+struct ScanCode {
+    SDL_Scancode sdl;
+    int code;
+};
+const ScanCode scanCodes[] = {
+    {SDL_SCANCODE_ESCAPE, 1},     {SDL_SCANCODE_1, 2},        {SDL_SCANCODE_2, 3},
+    {SDL_SCANCODE_3, 4},          {SDL_SCANCODE_4, 5},        {SDL_SCANCODE_5, 6},
+    {SDL_SCANCODE_6, 7},          {SDL_SCANCODE_7, 8},        {SDL_SCANCODE_8, 9},
+    {SDL_SCANCODE_9, 10},         {SDL_SCANCODE_0, 11},       {SDL_SCANCODE_BACKSPACE, 14},
+    {SDL_SCANCODE_TAB, 15},       {SDL_SCANCODE_Q, 16},       {SDL_SCANCODE_W, 17},
+    {SDL_SCANCODE_E, 18},         {SDL_SCANCODE_R, 19},       {SDL_SCANCODE_T, 20},
+    {SDL_SCANCODE_Y, 21},         {SDL_SCANCODE_U, 22},       {SDL_SCANCODE_I, 23},
+    {SDL_SCANCODE_O, 24},         {SDL_SCANCODE_P, 25},       {SDL_SCANCODE_RETURN, 28},
+    {SDL_SCANCODE_LCTRL, 29},     {SDL_SCANCODE_A, 30},       {SDL_SCANCODE_S, 31},
+    {SDL_SCANCODE_D, 32},         {SDL_SCANCODE_F, 33},       {SDL_SCANCODE_G, 34},
+    {SDL_SCANCODE_H, 35},         {SDL_SCANCODE_J, 36},       {SDL_SCANCODE_K, 37},
+    {SDL_SCANCODE_L, 38},         {SDL_SCANCODE_LSHIFT, 42},  {SDL_SCANCODE_Z, 44},
+    {SDL_SCANCODE_X, 45},         {SDL_SCANCODE_C, 46},       {SDL_SCANCODE_V, 47},
+    {SDL_SCANCODE_B, 48},         {SDL_SCANCODE_N, 49},       {SDL_SCANCODE_M, 50},
+    {SDL_SCANCODE_RSHIFT, 54},    {SDL_SCANCODE_LALT, 56},    {SDL_SCANCODE_SPACE, 57},
+    {SDL_SCANCODE_F1, 59},        {SDL_SCANCODE_F2, 60},      {SDL_SCANCODE_F3, 61},
+    {SDL_SCANCODE_F4, 62},        {SDL_SCANCODE_F5, 63},      {SDL_SCANCODE_F6, 64},
+    {SDL_SCANCODE_F7, 65},        {SDL_SCANCODE_F8, 66},      {SDL_SCANCODE_F9, 67},
+    {SDL_SCANCODE_F10, 68},       {SDL_SCANCODE_F11, 87},     {SDL_SCANCODE_F12, 88},
+    {SDL_SCANCODE_KP_ENTER, 156}, {SDL_SCANCODE_RCTRL, 157},  {SDL_SCANCODE_HOME, 199},
+    {SDL_SCANCODE_UP, 200},       {SDL_SCANCODE_PAGEUP, 201}, {SDL_SCANCODE_LEFT, 203},
+    {SDL_SCANCODE_RIGHT, 205},    {SDL_SCANCODE_END, 207},    {SDL_SCANCODE_DOWN, 208},
+    {SDL_SCANCODE_PAGEDOWN, 209}, {SDL_SCANCODE_INSERT, 210}, {SDL_SCANCODE_DELETE, 211},
+};
+
+int ScanCodeOf(SDL_Scancode sdl) {
+    for (const ScanCode& s : scanCodes)
+        if (s.sdl == sdl)
+            return s.code;
+    return -1;
+}
+
+int64_t MonotonicNs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The drawable area in pixels and where the picture sits in it; a new surface starts black.
+void LayOutPicture() {
+    int width = 0;
+    int height = 0;
+    if (win.renderer) {
+        SDL_GetRendererOutputSize(win.renderer, &width, &height);
+    } else {
+        win.surface = SDL_GetWindowSurface(win.window);
+        if (!win.surface)
+            return;
+        width = win.surface->w;
+        height = win.surface->h;
+        SDL_FillRect(win.surface, nullptr, SDL_MapRGB(win.surface->format, 0, 0, 0));
+        const Uint32 format = win.surface->format->format;
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)
+            staging.clear();
+        else
+            staging.assign(static_cast<size_t>(width) * height, 0);
+    }
+    win.layout = FitPicture(width, height, win.prefs.smooth && win.renderer);
+    win.redrawAll = 1;
+}
+
+// A software GL driver (as on a machine without a graphics card) is slower at showing a
+// frame than the window surface: such a renderer is not worth having.
+bool RendererIsAccelerated(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED))
+        return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0)
+        return true;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned GlRenderer = 0x1F01;
+    const char* name = glGetString ? reinterpret_cast<const char*>(glGetString(GlRenderer)) : "";
+    for (const char* software : {"llvmpipe", "softpipe", "Software", "SWR", "lavapipe"})
+        if (name && std::strstr(name, software))
+            return false;
+    return true;
+}
+
+bool OpenRenderer(bool acceleratedOnly) {
+    // Smooth filling asks for linear filtering; whole steps stay sharp.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, win.prefs.smooth ? "linear" : "nearest");
+    win.renderer =
+        SDL_CreateRenderer(win.window, -1, acceleratedOnly ? SDL_RENDERER_ACCELERATED : 0);
+    if (win.renderer && acceleratedOnly && !RendererIsAccelerated(win.renderer)) {
+        SDL_DestroyRenderer(win.renderer);
+        win.renderer = nullptr;
+    }
+    if (win.renderer)
+        win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB888,
+                                        SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+    if (win.renderer && !win.texture) {
+        SDL_DestroyRenderer(win.renderer);
+        win.renderer = nullptr;
+    }
+    return win.renderer != nullptr;
+}
+
+// Smooth filling takes an accelerated renderer; otherwise the window surface, in whole
+// steps; a system without window surfaces gets whatever renderer it has.
+bool ChoosePresentation() {
+    if (win.prefs.smooth && OpenRenderer(true))
+        return true;
+    // Without this SDL may put a renderer of its own behind the surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(win.window))
+        return true;
+    return OpenRenderer(false);
+}
+
+// The window at its remembered size, maximised or full screen as it was left; the first
+// time, at the step that gives the picture its intended physical size on this display.
+SDL_Window* CreateGameWindow(const char* captionUtf8) {
+    win.prefs = win.readPrefs = ReadWindowPrefs();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (win.prefs.maximized)
+        flags |= SDL_WINDOW_MAXIMIZED;
+    if (win.prefs.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int step = win.prefs.scale > 0 ? win.prefs.scale : 1;
+    SDL_Window* window =
+        SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         ScreenWidth * step, ScreenHeight * step, flags);
+    if (!window)
+        return nullptr;
+    SDL_SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
+    win.fullscreen = win.prefs.fullscreen;
+    win.maximized = win.maximizedBeforeFullscreen = win.prefs.maximized;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect bounds;
+    float dpi = 0;
+    // Where the system already doubles pixels for a dense display, 1x is the right size.
+    if (win.prefs.scale == 0 && pixelWidth == ScreenWidth && display >= 0 &&
+        SDL_GetDisplayUsableBounds(display, &bounds) == 0 &&
+        SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) == 0) {
+        const int first = StepForDisplay(dpi, bounds.w, bounds.h);
+        if (first > 1) {
+            SDL_SetWindowSize(window, ScreenWidth * first, ScreenHeight * first);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+    return window;
+}
+
+// Alt+Enter: borderless over the whole display, and back to the window as it was, maximised
+// again if it was (the system restores it to its plain size).
+void ToggleFullScreen() {
+    const int on = !win.fullscreen;
+    if (on)
+        win.maximizedBeforeFullscreen = win.maximized;
+    if (SDL_SetWindowFullscreen(win.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return;
+    win.fullscreen = win.prefs.fullscreen = on;
+    if (!on && win.maximizedBeforeFullscreen)
+        SDL_MaximizeWindow(win.window);
+}
+
+// What the window remembers for next time, written only when it changed.
+void RememberWindow() {
+    // The size remembered is the whole step of a plain window, in the window's own units (on
+    // a dense display they may be two pixels each); a maximised or full-screen window keeps
+    // the plain size it had.
+    const Uint32 flags = SDL_GetWindowFlags(win.window);
+    if (!win.fullscreen && !win.maximized &&
+        !(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
+        int width, height;
+        SDL_GetWindowSize(win.window, &width, &height);
+        win.prefs.scale = std::max(1, std::min(width / ScreenWidth, height / ScreenHeight));
+    }
+    win.prefs.fullscreen = win.fullscreen;
+    // In full screen the system may call the window restored; what counts is how it was.
+    win.prefs.maximized = win.fullscreen ? win.maximizedBeforeFullscreen : win.maximized;
+    if (win.prefs.scale == 0)
+        win.prefs.scale = 1;
+    if (std::memcmp(&win.prefs, &win.readPrefs, sizeof win.prefs) != 0)
+        WriteWindowPrefs(win.prefs);
+}
+
+// The window's size in points and in pixels (they differ on dense displays).
+void WindowSizes(int* windowWidth, int* windowHeight, int* pixelWidth, int* pixelHeight) {
+    SDL_GetWindowSize(win.window, windowWidth, windowHeight);
+    if (win.renderer) {
+        SDL_GetRendererOutputSize(win.renderer, pixelWidth, pixelHeight);
+    } else {
+        *pixelWidth = win.surface ? win.surface->w : *windowWidth;
+        *pixelHeight = win.surface ? win.surface->h : *windowHeight;
+    }
+}
+
+// A rectangle of game pixels in window coordinates, where the picture shows it.
+SDL_Rect GameRectToWindow(const SDL_Rect& r) {
+    int windowWidth, windowHeight, pixelWidth, pixelHeight;
+    WindowSizes(&windowWidth, &windowHeight, &pixelWidth, &pixelHeight);
+    int left, top, right, bottom;
+    GameToWindow(win.layout, r.x, r.y, windowWidth, windowHeight, pixelWidth, pixelHeight, &left,
+                 &top);
+    GameToWindow(win.layout, r.x + r.w, r.y + r.h, windowWidth, windowHeight, pixelWidth,
+                 pixelHeight, &right, &bottom);
+    return SDL_Rect{left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
+}
+
+void Compose(const char* utf8, int start, int length) {
+    JournalInput(HeadlessInputType::Compose, std::max(start, 0), std::max(length, 0), 0, utf8);
+}
+
+// The system's candidate window opens below the text being composed.
+void FollowInputMethodSpot() {
+    SDL_Rect at = {0, 0, 1, 0};
+    if (!TextInputSpot(&at.x, &at.y, &at.h))
+        return;
+    // The spot is in game pixels; the system places its window in window coordinates.
+    at = GameRectToWindow(at);
+    if (at.x == win.inputMethodSpot.x && at.y == win.inputMethodSpot.y &&
+        at.h == win.inputMethodSpot.h)
+        return;
+    win.inputMethodSpot = at;
+    SDL_SetTextInputRect(&at);
+}
+
+int Open(const char* captionUtf8) {
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // The whole string being composed in one event, with its cursor and converted clause;
+    // otherwise SDL cuts a long composition into pieces and loses both.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    // The click that brings the window to the front reaches the game too, as the player
+    // expects; otherwise a click in the first moments after focus is dropped.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "funyamo: there is no display to open the window on (%s)\n",
+                     SDL_GetError());
+        return -1;
+    }
+    // With no display SDL falls back on drivers that show nothing, and the game would run
+    // unseen until killed; they are used only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        std::fprintf(stderr, "funyamo: there is no display to open the window on\n");
+        SDL_Quit();
+        return -1;
+    }
+    win = WindowState{};
+    win.clockStartNs = MonotonicNs();
+    SetInputRecorder(options.recorder);
+    win.window = CreateGameWindow(captionUtf8);
+    if (!win.window || !ChoosePresentation()) {
+        std::fprintf(stderr, "funyamo: the window cannot be opened (%s)\n", SDL_GetError());
+        if (win.window)
+            SDL_DestroyWindow(win.window);
+        SDL_Quit();
+        return -1;
+    }
+    LayOutPicture();
+    SDL_StopTextInput();
+    // Without an audio device the game still runs, silent.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        Mix_Init(MIX_INIT_MP3);
+        win.audioOpen = 1;
+    }
+    return 0;
+}
+
+void Close() {
+    RememberWindow();
+    if (win.audioOpen) {
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (win.texture)
+        SDL_DestroyTexture(win.texture);
+    if (win.renderer)
+        SDL_DestroyRenderer(win.renderer);
+    SDL_DestroyWindow(win.window);
+    SDL_Quit();
+    win = WindowState{};
+}
+
+void PresentWithRenderer(const uint32_t* pixels) {
+    SDL_UpdateTexture(win.texture, nullptr, pixels, ScreenWidth * 4);
+    SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(win.renderer);
+    const SDL_Rect place{win.layout.x, win.layout.y, win.layout.width, win.layout.height};
+    SDL_RenderCopy(win.renderer, win.texture, nullptr, &place);
+    SDL_RenderPresent(win.renderer);
+}
+
+// Rectangles of the window surface written since the frame was last shown.
+struct PendingRects {
+    SDL_Rect rects[2 * ChangeBands];
+    int count;
+    int overflowed; // more than fit: the whole surface is shown
+};
+PendingRects pending;
+
+// Regions of the frame, scaled onto the window surface and noted to be shown.
+void ScaleOntoSurface(const uint32_t* pixels, const FrameRegion* regions, int count) {
+    SDL_Surface* s = win.surface;
+    const bool direct = staging.empty();
+    if (SDL_MUSTLOCK(s))
+        SDL_LockSurface(s);
+    const ScaleTarget target{direct ? static_cast<uint32_t*>(s->pixels) : staging.data(),
+                             direct ? s->pitch / 4 : s->w,
+                             s->w,
+                             s->h,
+                             win.layout.x,
+                             win.layout.y};
+    for (int i = 0; i < count; i++) {
+        const FrameRegion r = ScaleRegion(pixels, regions[i], win.layout.scale, target);
+        if (r.left >= r.right)
+            continue;
+        const SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        if (!direct)
+            SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_RGB888,
+                              staging.data() + r.top * s->w + r.left, s->w * 4, s->format->format,
+                              static_cast<unsigned char*>(s->pixels) + r.top * s->pitch +
+                                  r.left * s->format->BytesPerPixel,
+                              s->pitch);
+        if (pending.count < static_cast<int>(std::size(pending.rects)))
+            pending.rects[pending.count++] = rect;
+        else
+            pending.overflowed = 1;
+    }
+    if (SDL_MUSTLOCK(s))
+        SDL_UnlockSurface(s);
+}
+
+// The parts of the frame that changed (of those that may have), scaled onto the window
+// surface; an idle room changes a few small rectangles a frame. A surface that must be drawn
+// again whole is drawn when the frame is shown.
+void PrepareOnSurface(const uint32_t* pixels, const FrameDamage& changed) {
+    SDL_Surface* s = win.surface;
+    if (!s || win.redrawAll)
+        return;
+    FrameRegion regions[ChangeBands];
+    const int count = TakeFrameChanges(pixels, shownFrame, changed, regions);
+    if (count > 0)
+        ScaleOntoSurface(pixels, regions, count);
+}
+
+// Sends what was prepared to the display; a new surface gets the whole frame first.
+void PresentOnSurface(const uint32_t* pixels) {
+    SDL_Surface* s = win.surface;
+    if (!s)
+        return;
+    if (win.redrawAll) {
+        std::memcpy(shownFrame, pixels, sizeof shownFrame);
+        const FrameRegion whole{0, 0, ScreenWidth, ScreenHeight};
+        ScaleOntoSurface(pixels, &whole, 1);
+    }
+    if (win.redrawAll || win.exposed || pending.overflowed)
+        SDL_UpdateWindowSurface(win.window);
+    else if (pending.count > 0)
+        SDL_UpdateWindowSurfaceRects(win.window, pending.rects, pending.count);
+    pending = PendingRects{};
+    win.redrawAll = 0;
+    win.exposed = 0;
+}
+
+void Prepare(const uint32_t* pixels, const FrameDamage& changed) {
+    if (!win.renderer)
+        PrepareOnSurface(pixels, changed);
+}
+
+void Present(const uint32_t* pixels) {
+    if (win.renderer)
+        PresentWithRenderer(pixels);
+    else
+        PresentOnSurface(pixels);
+    if (options.onPresent)
+        options.onPresent(win.presented, pixels);
+    win.presented++;
+}
+
+// The pointer in game pixels, from where it is in the window or, outside it, from where it
+// is on the screen relative to the window; returns the buttons held.
+Uint32 ReadPointer(int* gameX, int* gameY) {
+    int x;
+    int y;
+    Uint32 held;
+    if (SDL_GetMouseFocus() == win.window) {
+        held = SDL_GetMouseState(&x, &y);
+    } else {
+        int wx, wy;
+        held = SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(win.window, &wx, &wy);
+        x -= wx;
+        y -= wy;
+    }
+    int windowWidth, windowHeight, pixelWidth, pixelHeight;
+    WindowSizes(&windowWidth, &windowHeight, &pixelWidth, &pixelHeight);
+    PointerToGame(win.layout, x, y, windowWidth, windowHeight, pixelWidth, pixelHeight, gameX,
+                  gameY);
+    return held;
+}
+
+// Size, state and exposure of the window; the picture follows its size.
+void WindowChanged(const SDL_WindowEvent& e) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        LayOutPicture();
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        win.maximized = 1;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        win.maximized = 0;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        win.exposed = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+// Alt+Enter belongs to the window, not to the game: the window takes the key and its release.
+bool TakeWindowKey(const SDL_KeyboardEvent& e) {
+    if (e.type == SDL_KEYUP && e.keysym.scancode == win.takenKey &&
+        win.takenKey != SDL_SCANCODE_UNKNOWN) {
+        win.takenKey = SDL_SCANCODE_UNKNOWN;
+        return true;
+    }
+    const bool enter =
+        e.keysym.scancode == SDL_SCANCODE_RETURN || e.keysym.scancode == SDL_SCANCODE_KP_ENTER;
+    if (e.type != SDL_KEYDOWN || !enter || !(e.keysym.mod & KMOD_ALT))
+        return false;
+    if (!e.repeat)
+        ToggleFullScreen();
+    win.takenKey = e.keysym.scancode;
+    return true;
+}
+
+// The button bits of the journal (1 left, 2 right, 4 middle) of an SDL button.
+int ButtonBit(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_MIDDLE:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// SDL's events become the journal's raw events; the system's key repeat is left out, as
+// the journal repeats held keys itself.
+void Pump() {
+    FollowInputMethodSpot();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            rawInput.quit = 1;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                JournalInput(HeadlessInputType::Close, 0, 0, 0);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                JournalInput(HeadlessInputType::Focus, 0, 0, 1);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                JournalInput(HeadlessInputType::Focus, 0, 0, 0);
+            else
+                WindowChanged(e.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (TakeWindowKey(e.key))
+                break;
+            const int code = ScanCodeOf(e.key.keysym.scancode);
+            if (code >= 0 && !e.key.repeat)
+                JournalInput(e.type == SDL_KEYDOWN ? HeadlessInputType::KeyDown
+                                                   : HeadlessInputType::KeyUp,
+                             0, 0, code);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (const int bit = ButtonBit(e.button.button))
+                JournalInput(e.type == SDL_MOUSEBUTTONDOWN ? HeadlessInputType::Press
+                                                           : HeadlessInputType::Release,
+                             0, 0, bit);
+            break;
+        case SDL_TEXTINPUT:
+            JournalInput(HeadlessInputType::Text, 0, 0, 0, e.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            Compose(e.edit.text, e.edit.start, e.edit.length);
+            break;
+        case SDL_TEXTEDITING_EXT:
+            Compose(e.editExt.text, e.editExt.start, e.editExt.length);
+            SDL_free(e.editExt.text);
+            break;
+        default:
+            break;
+        }
+    }
+    // The pointer as it is now, and the buttons, should an event about them have been lost
+    // (a release outside the window).
+    int x = 0;
+    int y = 0;
+    const Uint32 held = ReadPointer(&x, &y);
+    JournalPointer(x, y,
+                   (held & SDL_BUTTON_LMASK ? 1 : 0) | (held & SDL_BUTTON_RMASK ? 2 : 0) |
+                       (held & SDL_BUTTON_MMASK ? 4 : 0));
+    if (options.frameLimit >= 0 && win.presented >= options.frameLimit)
+        rawInput.quit = 1;
+}
+
+uint32_t NowMs() {
+    return static_cast<uint32_t>((MonotonicNs() - win.clockStartNs) / 1000000);
+}
+
+// Wakes at the very start of the millisecond ms ticks on, not some time into it: a frame
+// that waits out its 16 ms then ends on time instead of up to a millisecond late.
+void SleepMs(int ms) {
+    const int64_t until =
+        win.clockStartNs + (static_cast<int64_t>(NowMs()) + (ms > 0 ? ms : 0)) * 1000000;
+    timespec t{static_cast<time_t>(until / 1000000000), static_cast<long>(until % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    }
+}
+
+void LocalTime(DateTime* out) {
+    if (options.fixedStart) {
+        *out = DateTimeAfter(options.start, NowMs() / 1000);
+        return;
+    }
+    const time_t now = time(nullptr);
+    std::tm t;
+    localtime_r(&now, &t);
+    *out = DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+uint64_t RandomSeed() {
+    if (options.fixedSeed)
+        return options.seed;
+    std::random_device device;
+    return static_cast<uint64_t>(device()) << 32 ^ device() ^ SDL_GetPerformanceCounter();
+}
+
+void ShowCursor(int flag) {
+    SDL_ShowCursor(flag ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void InputMethod(int on) {
+    if (on == win.inputMethodOn)
+        return;
+    win.inputMethodOn = on;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+// Shows a whole picture at once, outside the count of the game's frames.
+void ShowPicture(const uint32_t* pixels) {
+    win.redrawAll = 1;
+    if (win.renderer)
+        PresentWithRenderer(pixels);
+    else
+        PresentOnSurface(pixels);
+}
+
+// Whether the pointer (window coordinates) lies on the box's button.
+bool OnButton(const MessageBoxButton& button, int x, int y) {
+    int windowWidth, windowHeight, pixelWidth, pixelHeight;
+    WindowSizes(&windowWidth, &windowHeight, &pixelWidth, &pixelHeight);
+    int gameX, gameY;
+    PointerToGame(win.layout, x, y, windowWidth, windowHeight, pixelWidth, pixelHeight, &gameX,
+                  &gameY);
+    return gameX >= button.left && gameX < button.right && gameY >= button.top &&
+           gameY < button.bottom;
+}
+
+// The game's own box over the last frame shown, until OK is clicked or Enter, Escape or
+// Space pressed, or the window's close box clicked. Its input never reaches the game.
+void MessageBoxInWindow(const MessageBoxButton& button, const std::vector<uint32_t>& picture) {
+    ShowPicture(picture.data());
+    bool pressedOnButton = false;
+    while (true) {
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, 100))
+            continue;
+        if (e.type == SDL_QUIT) {
+            rawInput.quit = 1;
+            return;
+        }
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                return;
+            WindowChanged(e.window);
+            if (win.exposed || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                ShowPicture(picture.data());
+        } else if (e.type == SDL_KEYDOWN) {
+            const SDL_Scancode key = e.key.keysym.scancode;
+            if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER ||
+                key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_SPACE)
+                return;
+        } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+            pressedOnButton = OnButton(button, e.button.x, e.button.y);
+        } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+            if (pressedOnButton && OnButton(button, e.button.x, e.button.y))
+                return;
+            pressedOnButton = false;
+        }
+    }
+}
+
+void MessageBox(int ownedByGame, const char* textUtf8, const char* captionUtf8) {
+    // Over the window, the game writes the box itself; without a window (or a Japanese
+    // face), the system's box is the only one.
+    std::vector<uint32_t> picture(ScreenWidth * ScreenHeight);
+    MessageBoxButton button;
+    if (win.window &&
+        DrawMessageBoxPicture(shownFrame, textUtf8, captionUtf8, picture.data(), &button)) {
+        const std::vector<uint32_t> before(shownFrame, shownFrame + ScreenWidth * ScreenHeight);
+        MessageBoxInWindow(button, picture);
+        // The game's next frame is shown whole, over what the box left.
+        std::copy(before.begin(), before.end(), shownFrame);
+        win.redrawAll = 1;
+        return;
+    }
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, captionUtf8,
+                             BreakMessageLines(textUtf8, 60).c_str(),
+                             ownedByGame ? win.window : nullptr);
+}
+
+int SoundLoad(const char*, const unsigned char* bytes, size_t size, int voices) {
+    if (!win.audioOpen)
+        return -1;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
+    if (!chunk)
+        return -1;
+    // Each sound owns a group of mixer channels, one per voice.
+    const int first = win.channelsInUse;
+    win.channelsInUse += voices;
+    Mix_AllocateChannels(win.channelsInUse);
+    Mix_GroupChannels(first, first + voices - 1, first);
+    win.sounds.push_back(MixerSound{chunk, first, voices, 1});
+    return static_cast<int>(win.sounds.size() - 1);
+}
+
+void SoundFree(int id) {
+    MixerSound& s = win.sounds[id];
+    Mix_HaltGroup(s.firstChannel);
+    Mix_FreeChunk(s.chunk);
+    s = MixerSound{nullptr, s.firstChannel, s.voices, 0};
+}
+
+void SoundPlay(int id, int voice, int loop) {
+    const MixerSound& s = win.sounds[id];
+    Mix_PlayChannel(s.firstChannel + voice, s.chunk, loop ? -1 : 0);
+}
+
+void SoundStop(int id) {
+    Mix_HaltGroup(win.sounds[id].firstChannel);
+}
+
+int SoundPlaying(int id) {
+    const MixerSound& s = win.sounds[id];
+    for (int v = 0; v < s.voices; v++)
+        if (Mix_Playing(s.firstChannel + v))
+            return 1;
+    return 0;
+}
+
+void SoundGain(int id, double gain) {
+    const MixerSound& s = win.sounds[id];
+    for (int v = 0; v < s.voices; v++)
+        Mix_Volume(s.firstChannel + v, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+}
+
+int MusicPlay(const char*, const unsigned char* bytes, size_t size, int loop) {
+    if (!win.audioOpen)
+        return -1;
+    win.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
+    if (!win.music)
+        return -1;
+    Mix_VolumeMusic(MIX_MAX_VOLUME);
+    if (Mix_PlayMusic(win.music, loop ? -1 : 1) != 0) {
+        Mix_FreeMusic(win.music);
+        win.music = nullptr;
+        return -1;
+    }
+    return 0;
+}
+
+void MusicStop() {
+    if (!win.music)
+        return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(win.music);
+    win.music = nullptr;
+}
+
+int MusicPlaying() {
+    return win.music && Mix_PlayingMusic();
+}
+
+void MusicGain(double gain) {
+    if (win.audioOpen)
+        Mix_VolumeMusic(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+}
+
+} // namespace
+
+const PlatformBackend windowBackend = {
+    Open,      Close,     Prepare,      Present,    Pump,         NowMs,
+    SleepMs,   LocalTime, RandomSeed,   ShowCursor, InputMethod,  MessageBox,
+    SoundLoad, SoundFree, SoundPlay,    SoundStop,  SoundPlaying, SoundGain,
+    MusicPlay, MusicStop, MusicPlaying, MusicGain};
+
+void UseWindowKit(const WindowKitOptions& chosen) {
+    options = chosen;
+    ChooseBackend(&windowBackend);
+}
