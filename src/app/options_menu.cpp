@@ -5,6 +5,7 @@
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
+#include "frame/overlays.h"
 #include "frame/scene_numbers.h"
 #include "frame/scene_states.h"
 #include "frame/sound_effects.h"

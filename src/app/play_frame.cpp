@@ -3,6 +3,7 @@
 #include "chara/idle_motion.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
+#include "frame/overlays.h"
 #include "frame/scene_states.h"
 #include "frame/sound_effects.h"
 #include "kit/kit.h"

@@ -6,6 +6,7 @@
 #include "kit/kit.h"
 #include "save/slots.h"
 #include "script/layer_roles.h"
+#include "script/motion.h"
 #include "script/stage.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "frame/media.h"
+#include "frame/overlays.h"
 #include "frame/sound_effects.h"
 #include "kit/kit.h"
 #include "save/slots.h"

@@ -2,6 +2,7 @@
 // background that fits its level and place, and the blackboard taken out or put away.
 #pragma once
 
+#include "frame/overlays.h"
 #include "script/stage.h" // boardOut among the show toggles
 
 // The room-view pictures of each kind, below "PAMU\ch\"; an empty name leaves the layer

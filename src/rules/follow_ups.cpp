@@ -7,6 +7,7 @@
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
+#include "frame/overlays.h"
 #include "frame/scene_numbers.h"
 #include "frame/scene_states.h"
 #include "kit/kit.h"
@@ -16,6 +17,7 @@
 #include "save/slots.h"
 #include "script/interpreter.h"
 #include "script/layer_roles.h"
+#include "script/motion.h"
 #include "script/stage.h"
 #include "script/view_modes.h"
 

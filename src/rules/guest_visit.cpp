@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "rules/event_table.h"
 #include "save/slots.h"
+#include "script/motion.h"
 #include "script/stage.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
+#include "frame/overlays.h"
 #include "frame/scene_states.h"
 #include "frame/sound_effects.h"
 #include "save/settings.h"

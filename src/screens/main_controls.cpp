@@ -6,6 +6,7 @@
 #include "frame/command_ids.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
+#include "frame/overlays.h"
 #include "frame/scene_states.h"
 #include "frame/sound_effects.h"
 #include "kit/kit.h"

@@ -2,6 +2,7 @@
 
 #include "chara/sprite_sets.h"
 #include "frame/media.h"
+#include "frame/overlays.h"
 #include "kit/kit.h"
 #include "save/slots.h"
 #include "screens/blackboard.h"

@@ -17,6 +17,7 @@
 #include "screens/new_game.h"
 #include "screens/slot_rows.h"
 #include "script/interpreter.h"
+#include "script/motion.h"
 #include "script/stage.h"
 #include "script/view_modes.h"
 

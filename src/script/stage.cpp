@@ -1,29 +1,12 @@
 #include "script/stage.h"
 
+#include "frame/overlays.h"
 #include "save/slots.h"
 #include "script/layer_roles.h"
+#include "script/motion.h"
 #include "script/view_modes.h"
 
 StageState stage;
-int optionsOpen;
-int boardOut;
-int boardOverlayOpen;
-
-int hostMotionCountdown;
-int hostFlapOn;
-int hostVerticalOn;
-int hostWalkOn;
-int hostWinged;
-int walkStep;
-int hopCount;
-int motionDeltaX;
-int motionDeltaY;
-int guestMotionCountdown;
-int guestBobOn;
-int guestFlapOn;
-int guestBobOffset;
-int extraGuestCountdown;
-int extraGuestBobOffset;
 
 namespace {
 
@@ -75,24 +58,8 @@ void StillLayer(StageLayer& layer) {
 
 void InitStage() {
     stage = StageState{};
-    optionsOpen = 0;
-    boardOut = 0;
-    boardOverlayOpen = 0;
-    hostMotionCountdown = 0;
-    hostFlapOn = 1;
-    hostVerticalOn = 1;
-    hostWalkOn = 1;
-    hostWinged = 0;
-    walkStep = 0;
-    hopCount = 0;
-    motionDeltaX = 0;
-    motionDeltaY = 0;
-    guestMotionCountdown = 0;
-    guestBobOn = 1;
-    guestFlapOn = 1;
-    guestBobOffset = 0;
-    extraGuestCountdown = 0;
-    extraGuestBobOffset = 0;
+    InitOverlays();
+    InitMotion();
     for (StageLayer& layer : stage.layers) {
         layer.scale = 1.0;
         layer.alpha = 255;
@@ -191,16 +158,6 @@ void ResetGuestValues() {
     guestBobOffset = 0;
     extraGuestCountdown = 0;
     extraGuestBobOffset = 0;
-}
-
-void ResetIdleMotion() {
-    hostFlapOn = 1;
-    hostVerticalOn = 1;
-    hostWalkOn = 1;
-    hostMotionCountdown = 0;
-    motionDeltaX = 0;
-    motionDeltaY = 0;
-    hostWinged = CurrentKind() == 0 ? 1 : 0;
 }
 
 void ClearTextGrid(TextCell grid[TextRows][TextColumns], int* row, int* column) {

@@ -83,33 +83,7 @@ struct StageState {
 
 extern StageState stage;
 
-// What resetting the show toggles also closes: 1 while the options menu is open (the
-// interpreter is paused meanwhile; the options menu sets it), while the blackboard is out in
-// the room view (the sprite sets take it out and put it away), and while a darkening overlay
-// of the blackboard, the date picker or the note entry, is open (the blackboard sets it).
-extern int optionsOpen;
-extern int boardOut;
-extern int boardOverlayOpen;
-
-// The idle motion's values (chara/idle_motion moves the creatures by them each frame); scenes
-// reset and stop them.
-extern int hostMotionCountdown; // frames left in the host's cycle: 119 first, 0 last
-extern int hostFlapOn;
-extern int hostVerticalOn; // floating (kind 0) or hopping (kinds 1, 2)
-extern int hostWalkOn;
-extern int hostWinged; // the host is kind 0; set at each cycle start
-extern int walkStep;   // sign: direction; size: frames per one-pixel step (kind 0)
-extern int hopCount;   // kinds 1, 2: height of this cycle's hop, 0 for none
-extern int motionDeltaX;
-extern int motionDeltaY;
-extern int guestMotionCountdown;
-extern int guestBobOn;
-extern int guestFlapOn;
-extern int guestBobOffset;
-extern int extraGuestCountdown;
-extern int extraGuestBobOffset;
-
-// Start-up values of the whole stage and of the idle motion.
+// Start-up values of the whole stage, the overlays over it and the idle motion.
 void InitStage();
 
 void ClearLayers();
@@ -121,7 +95,6 @@ void ResetHostForGuestScene();
 void ResetGuestFigure();
 void ResetGuestScene();
 void ResetGuestValues();
-void ResetIdleMotion();
 void ClearTextGrid(TextCell grid[TextRows][TextColumns], int* row, int* column);
 // The per-frame step while a scene runs: velocities, then layer fades.
 void AdvanceStage();

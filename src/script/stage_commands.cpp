@@ -11,6 +11,7 @@
 #include "script/commands_local.h"
 #include "script/interpreter_local.h"
 #include "script/layer_roles.h"
+#include "script/motion.h"
 #include "script/script_file.h"
 #include "script/stage.h"
 #include "script/view_modes.h"

@@ -1,7 +1,9 @@
 #include "frame/state_fields.h"
 
+#include "frame/overlays.h"
 #include "script/interpreter.h"
 #include "script/interpreter_local.h"
+#include "script/motion.h"
 #include "script/stage.h"
 
 namespace {

@@ -3,12 +3,14 @@
 #include <cstdio>
 
 #include "frame/media.h"
+#include "frame/overlays.h"
 #include "frame/play_state.h"
 #include "frame/sound_effects.h"
 #include "kit/kit.h"
 #include "save/slots.h"
 #include "script/interpreter.h"
 #include "script/layer_roles.h"
+#include "script/motion.h"
 #include "script/stage.h"
 #include "script/view_modes.h"
 

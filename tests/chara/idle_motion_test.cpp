@@ -14,6 +14,7 @@
 #include "save/slots.h"
 #include "screens/play_harness.h"
 #include "screens/pointer.h"
+#include "script/motion.h"
 #include "script/stage.h"
 #include "support/game_folder.h"
 

@@ -6,6 +6,7 @@
 
 #include "chara/sprite_sets.h"
 #include "frame/media.h"
+#include "frame/overlays.h"
 #include "save/slots.h"
 #include "script/stage.h"
 #include "support/kit_fixture.h"

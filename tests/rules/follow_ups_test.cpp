@@ -10,6 +10,7 @@
 #include "app/main_loop.h"
 #include "chara/sprite_sets.h"
 #include "frame/observer.h"
+#include "frame/overlays.h"
 #include "kit/headless.h"
 #include "rules/follow_ups.h"
 #include "support/game_folder.h"

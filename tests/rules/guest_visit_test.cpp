@@ -11,6 +11,7 @@
 
 #include "chara/sprite_sets.h"
 #include "frame/command_ids.h"
+#include "frame/overlays.h"
 #include "frame/scene_numbers.h"
 #include "kit/kit.h"
 #include "rules/event_table.h"

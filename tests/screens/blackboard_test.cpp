@@ -8,6 +8,7 @@
 #include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
+#include "frame/overlays.h"
 #include "play_harness.h"
 #include "save/settings.h"
 #include "save/slots.h"

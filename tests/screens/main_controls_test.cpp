@@ -7,6 +7,7 @@
 #include "app/options_menu.h"
 #include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
+#include "frame/overlays.h"
 #include "kit/kit.h"
 #include "play_harness.h"
 #include "save/settings.h"

@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "play_harness.h"
 #include "save/slots.h"
+#include "script/motion.h"
 #include "script/stage.h"
 #include "support/game_folder.h"
 

@@ -8,6 +8,7 @@
 
 #include "app/options_menu.h"
 #include "chara/sprite_sets.h"
+#include "frame/overlays.h"
 #include "kit/kit.h"
 #include "play_harness.h"
 #include "rules/parameter_table.h"

@@ -5,6 +5,7 @@
 #include "chara/idle_motion.h"
 #include "save/slots.h"
 #include "script/commands_local.h"
+#include "script/motion.h"
 #include "script/scene_fixture.h"
 
 namespace {

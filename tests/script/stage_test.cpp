@@ -2,6 +2,7 @@
 
 #include "chara/idle_motion.h"
 #include "save/slots.h"
+#include "script/motion.h"
 #include "script/stage.h"
 
 namespace {
