@@ -1,4 +1,5 @@
-// The real window: SDL2 for the window, events and presentation, SDL_mixer for sound.
+// The real window: SDL2 for the window and its presentation; its events and its sound live
+// in window_events.cpp and window_sound.cpp.
 // The game composes each frame in software; the window shows it at a whole step of its
 // 640x480 size (or, on request, filled smoothly) in a resizable window with black bars.
 // Where it is cheap, the frame goes straight onto the window's own surface, changed parts
@@ -6,7 +7,6 @@
 // filling on an accelerated one: a software GL renderer costs more per frame than the
 // frame itself.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,97 +23,27 @@
 #include "kit/input_journal.h"
 #include "kit/message_box_picture.h"
 #include "kit/message_lines.h"
-#include "kit/window_kit.h"
-#include "kit/window_layout.h"
-#include "kit/window_prefs.h"
+#include "kit/window_state.h"
 
 void ChooseBackend(const PlatformBackend* chosen);
 
-namespace {
-
-struct MixerSound {
-    Mix_Chunk* chunk;
-    int firstChannel;
-    int voices;
-    int used;
-};
-
-struct WindowState {
-    SDL_Window* window;
-    // Only when the frame is shown through a renderer; otherwise the window surface.
-    SDL_Renderer* renderer;
-    SDL_Texture* texture;
-    SDL_Surface* surface;
-    PictureLayout layout;
-    // The whole picture must be drawn again (new surface) or shown again (exposed).
-    int redrawAll;
-    int exposed;
-    WindowPrefs prefs;
-    WindowPrefs readPrefs;
-    int fullscreen;
-    int maximized;
-    int maximizedBeforeFullscreen;
-    // A key down taken by the window (Alt+Enter), whose release the game must not see.
-    SDL_Scancode takenKey;
-    int64_t clockStartNs;
-    int audioOpen;
-    std::vector<MixerSound> sounds;
-    int channelsInUse;
-    Mix_Music* music;
-    int inputMethodOn;
-    SDL_Rect inputMethodSpot;
-    int presented;
-};
 WindowState win;
 WindowKitOptions options;
+
+namespace {
+
 // The frame as last put on the window surface, to find what changed; and, for a surface
 // of another pixel format, the scaled picture before conversion.
 uint32_t shownFrame[ScreenWidth * ScreenHeight];
 std::vector<uint32_t> staging;
-
-// Keyboard scan codes (set 1, as the game numbers keys) of the SDL keys we report.
-struct ScanCode {
-    SDL_Scancode sdl;
-    int code;
-};
-const ScanCode scanCodes[] = {
-    {SDL_SCANCODE_ESCAPE, 1},     {SDL_SCANCODE_1, 2},        {SDL_SCANCODE_2, 3},
-    {SDL_SCANCODE_3, 4},          {SDL_SCANCODE_4, 5},        {SDL_SCANCODE_5, 6},
-    {SDL_SCANCODE_6, 7},          {SDL_SCANCODE_7, 8},        {SDL_SCANCODE_8, 9},
-    {SDL_SCANCODE_9, 10},         {SDL_SCANCODE_0, 11},       {SDL_SCANCODE_BACKSPACE, 14},
-    {SDL_SCANCODE_TAB, 15},       {SDL_SCANCODE_Q, 16},       {SDL_SCANCODE_W, 17},
-    {SDL_SCANCODE_E, 18},         {SDL_SCANCODE_R, 19},       {SDL_SCANCODE_T, 20},
-    {SDL_SCANCODE_Y, 21},         {SDL_SCANCODE_U, 22},       {SDL_SCANCODE_I, 23},
-    {SDL_SCANCODE_O, 24},         {SDL_SCANCODE_P, 25},       {SDL_SCANCODE_RETURN, 28},
-    {SDL_SCANCODE_LCTRL, 29},     {SDL_SCANCODE_A, 30},       {SDL_SCANCODE_S, 31},
-    {SDL_SCANCODE_D, 32},         {SDL_SCANCODE_F, 33},       {SDL_SCANCODE_G, 34},
-    {SDL_SCANCODE_H, 35},         {SDL_SCANCODE_J, 36},       {SDL_SCANCODE_K, 37},
-    {SDL_SCANCODE_L, 38},         {SDL_SCANCODE_LSHIFT, 42},  {SDL_SCANCODE_Z, 44},
-    {SDL_SCANCODE_X, 45},         {SDL_SCANCODE_C, 46},       {SDL_SCANCODE_V, 47},
-    {SDL_SCANCODE_B, 48},         {SDL_SCANCODE_N, 49},       {SDL_SCANCODE_M, 50},
-    {SDL_SCANCODE_RSHIFT, 54},    {SDL_SCANCODE_LALT, 56},    {SDL_SCANCODE_SPACE, 57},
-    {SDL_SCANCODE_F1, 59},        {SDL_SCANCODE_F2, 60},      {SDL_SCANCODE_F3, 61},
-    {SDL_SCANCODE_F4, 62},        {SDL_SCANCODE_F5, 63},      {SDL_SCANCODE_F6, 64},
-    {SDL_SCANCODE_F7, 65},        {SDL_SCANCODE_F8, 66},      {SDL_SCANCODE_F9, 67},
-    {SDL_SCANCODE_F10, 68},       {SDL_SCANCODE_F11, 87},     {SDL_SCANCODE_F12, 88},
-    {SDL_SCANCODE_KP_ENTER, 156}, {SDL_SCANCODE_RCTRL, 157},  {SDL_SCANCODE_HOME, 199},
-    {SDL_SCANCODE_UP, 200},       {SDL_SCANCODE_PAGEUP, 201}, {SDL_SCANCODE_LEFT, 203},
-    {SDL_SCANCODE_RIGHT, 205},    {SDL_SCANCODE_END, 207},    {SDL_SCANCODE_DOWN, 208},
-    {SDL_SCANCODE_PAGEDOWN, 209}, {SDL_SCANCODE_INSERT, 210}, {SDL_SCANCODE_DELETE, 211},
-};
-
-int ScanCodeOf(SDL_Scancode sdl) {
-    for (const ScanCode& s : scanCodes)
-        if (s.sdl == sdl)
-            return s.code;
-    return -1;
-}
 
 int64_t MonotonicNs() {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
+
+} // namespace
 
 // The drawable area in pixels and where the picture sits in it; a new surface starts black.
 void LayOutPicture() {
@@ -137,6 +67,8 @@ void LayOutPicture() {
     win.layout = FitPicture(width, height, win.prefs.smooth && win.renderer);
     win.redrawAll = 1;
 }
+
+namespace {
 
 // A software GL driver (as on a machine without a graphics card) is slower at showing a
 // frame than the window surface: such a renderer is not worth having.
@@ -224,6 +156,8 @@ SDL_Window* CreateGameWindow(const char* captionUtf8) {
     return window;
 }
 
+} // namespace
+
 // Alt+Enter: borderless over the whole display, and back to the window as it was, maximised
 // again if it was (the system restores it to its plain size).
 void ToggleFullScreen() {
@@ -236,6 +170,8 @@ void ToggleFullScreen() {
     if (!on && win.maximizedBeforeFullscreen)
         SDL_MaximizeWindow(win.window);
 }
+
+namespace {
 
 // What the window remembers for next time, written only when it changed.
 void RememberWindow() {
@@ -257,6 +193,8 @@ void RememberWindow() {
     if (std::memcmp(&win.prefs, &win.readPrefs, sizeof win.prefs) != 0)
         WriteWindowPrefs(win.prefs);
 }
+
+} // namespace
 
 // The window's size in points and in pixels (they differ on dense displays).
 void WindowSizes(int* windowWidth, int* windowHeight, int* pixelWidth, int* pixelHeight) {
@@ -280,24 +218,27 @@ SDL_Rect GameRectToWindow(const SDL_Rect& r) {
                  pixelHeight, &right, &bottom);
     return SDL_Rect{left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
 }
-
-void Compose(const char* utf8, int start, int length) {
-    JournalInput(HeadlessInputType::Compose, std::max(start, 0), std::max(length, 0), 0, utf8);
+// Size, state and exposure of the window; the picture follows its size.
+void WindowChanged(const SDL_WindowEvent& e) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        LayOutPicture();
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        win.maximized = 1;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        win.maximized = 0;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        win.exposed = 1;
+        break;
+    default:
+        break;
+    }
 }
 
-// The system's candidate window opens below the text being composed.
-void FollowInputMethodSpot() {
-    SDL_Rect at = {0, 0, 1, 0};
-    if (!TextInputSpot(&at.x, &at.y, &at.h))
-        return;
-    // The spot is in game pixels; the system places its window in window coordinates.
-    at = GameRectToWindow(at);
-    if (at.x == win.inputMethodSpot.x && at.y == win.inputMethodSpot.y &&
-        at.h == win.inputMethodSpot.h)
-        return;
-    win.inputMethodSpot = at;
-    SDL_SetTextInputRect(&at);
-}
+namespace {
 
 int Open(const char* captionUtf8) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -336,21 +277,13 @@ int Open(const char* captionUtf8) {
     }
     LayOutPicture();
     SDL_StopTextInput();
-    // Without an audio device the game still runs, silent.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-        Mix_Init(MIX_INIT_MP3);
-        win.audioOpen = 1;
-    }
+    OpenWindowSound();
     return 0;
 }
 
 void Close() {
     RememberWindow();
-    if (win.audioOpen) {
-        Mix_CloseAudio();
-        Mix_Quit();
-    }
+    CloseWindowSound();
     if (win.texture)
         SDL_DestroyTexture(win.texture);
     if (win.renderer)
@@ -359,7 +292,6 @@ void Close() {
     SDL_Quit();
     win = WindowState{};
 }
-
 void PresentWithRenderer(const uint32_t* pixels) {
     SDL_UpdateTexture(win.texture, nullptr, pixels, ScreenWidth * 4);
     SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
@@ -455,144 +387,6 @@ void Present(const uint32_t* pixels) {
         options.onPresent(win.presented, pixels);
     win.presented++;
 }
-
-// The pointer in game pixels, from where it is in the window or, outside it, from where it
-// is on the screen relative to the window; returns the buttons held.
-Uint32 ReadPointer(int* gameX, int* gameY) {
-    int x;
-    int y;
-    Uint32 held;
-    if (SDL_GetMouseFocus() == win.window) {
-        held = SDL_GetMouseState(&x, &y);
-    } else {
-        int wx, wy;
-        held = SDL_GetGlobalMouseState(&x, &y);
-        SDL_GetWindowPosition(win.window, &wx, &wy);
-        x -= wx;
-        y -= wy;
-    }
-    int windowWidth, windowHeight, pixelWidth, pixelHeight;
-    WindowSizes(&windowWidth, &windowHeight, &pixelWidth, &pixelHeight);
-    PointerToGame(win.layout, x, y, windowWidth, windowHeight, pixelWidth, pixelHeight, gameX,
-                  gameY);
-    return held;
-}
-
-// Size, state and exposure of the window; the picture follows its size.
-void WindowChanged(const SDL_WindowEvent& e) {
-    switch (e.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        LayOutPicture();
-        break;
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        win.maximized = 1;
-        break;
-    case SDL_WINDOWEVENT_RESTORED:
-        win.maximized = 0;
-        break;
-    case SDL_WINDOWEVENT_EXPOSED:
-        win.exposed = 1;
-        break;
-    default:
-        break;
-    }
-}
-
-// Alt+Enter belongs to the window, not to the game: the window takes the key and its release.
-bool TakeWindowKey(const SDL_KeyboardEvent& e) {
-    if (e.type == SDL_KEYUP && e.keysym.scancode == win.takenKey &&
-        win.takenKey != SDL_SCANCODE_UNKNOWN) {
-        win.takenKey = SDL_SCANCODE_UNKNOWN;
-        return true;
-    }
-    const bool enter =
-        e.keysym.scancode == SDL_SCANCODE_RETURN || e.keysym.scancode == SDL_SCANCODE_KP_ENTER;
-    if (e.type != SDL_KEYDOWN || !enter || !(e.keysym.mod & KMOD_ALT))
-        return false;
-    if (!e.repeat)
-        ToggleFullScreen();
-    win.takenKey = e.keysym.scancode;
-    return true;
-}
-
-// The button bits of the journal (1 left, 2 right, 4 middle) of an SDL button.
-int ButtonBit(Uint8 button) {
-    switch (button) {
-    case SDL_BUTTON_LEFT:
-        return 1;
-    case SDL_BUTTON_RIGHT:
-        return 2;
-    case SDL_BUTTON_MIDDLE:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-// SDL's events become the journal's raw events; the system's key repeat is left out, as
-// the journal repeats held keys itself.
-void Pump() {
-    FollowInputMethodSpot();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            rawInput.quit = 1;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-                JournalInput(HeadlessInputType::Close, 0, 0, 0);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                JournalInput(HeadlessInputType::Focus, 0, 0, 1);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                JournalInput(HeadlessInputType::Focus, 0, 0, 0);
-            else
-                WindowChanged(e.window);
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (TakeWindowKey(e.key))
-                break;
-            const int code = ScanCodeOf(e.key.keysym.scancode);
-            if (code >= 0 && !e.key.repeat)
-                JournalInput(e.type == SDL_KEYDOWN ? HeadlessInputType::KeyDown
-                                                   : HeadlessInputType::KeyUp,
-                             0, 0, code);
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (const int bit = ButtonBit(e.button.button))
-                JournalInput(e.type == SDL_MOUSEBUTTONDOWN ? HeadlessInputType::Press
-                                                           : HeadlessInputType::Release,
-                             0, 0, bit);
-            break;
-        case SDL_TEXTINPUT:
-            JournalInput(HeadlessInputType::Text, 0, 0, 0, e.text.text);
-            break;
-        case SDL_TEXTEDITING:
-            Compose(e.edit.text, e.edit.start, e.edit.length);
-            break;
-        case SDL_TEXTEDITING_EXT:
-            Compose(e.editExt.text, e.editExt.start, e.editExt.length);
-            SDL_free(e.editExt.text);
-            break;
-        default:
-            break;
-        }
-    }
-    // The pointer as it is now, and the buttons, should an event about them have been lost
-    // (a release outside the window).
-    int x = 0;
-    int y = 0;
-    const Uint32 held = ReadPointer(&x, &y);
-    JournalPointer(x, y,
-                   (held & SDL_BUTTON_LMASK ? 1 : 0) | (held & SDL_BUTTON_RMASK ? 2 : 0) |
-                       (held & SDL_BUTTON_MMASK ? 4 : 0));
-    if (options.frameLimit >= 0 && win.presented >= options.frameLimit)
-        rawInput.quit = 1;
-}
-
 uint32_t NowMs() {
     return static_cast<uint32_t>((MonotonicNs() - win.clockStartNs) / 1000000);
 }
@@ -624,21 +418,6 @@ uint64_t RandomSeed() {
     std::random_device device;
     return static_cast<uint64_t>(device()) << 32 ^ device() ^ SDL_GetPerformanceCounter();
 }
-
-void ShowCursor(int flag) {
-    SDL_ShowCursor(flag ? SDL_ENABLE : SDL_DISABLE);
-}
-
-void InputMethod(int on) {
-    if (on == win.inputMethodOn)
-        return;
-    win.inputMethodOn = on;
-    if (on)
-        SDL_StartTextInput();
-    else
-        SDL_StopTextInput();
-}
-
 // Shows a whole picture at once, outside the count of the game's frames.
 void ShowPicture(const uint32_t* pixels) {
     win.redrawAll = 1;
@@ -711,91 +490,32 @@ void MessageBox(int ownedByGame, const char* textUtf8, const char* captionUtf8) 
                              BreakMessageLines(textUtf8, 60).c_str(),
                              ownedByGame ? win.window : nullptr);
 }
-
-int SoundLoad(const char*, const unsigned char* bytes, size_t size, int voices) {
-    if (!win.audioOpen)
-        return -1;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
-    if (!chunk)
-        return -1;
-    // Each sound owns a group of mixer channels, one per voice.
-    const int first = win.channelsInUse;
-    win.channelsInUse += voices;
-    Mix_AllocateChannels(win.channelsInUse);
-    Mix_GroupChannels(first, first + voices - 1, first);
-    win.sounds.push_back(MixerSound{chunk, first, voices, 1});
-    return static_cast<int>(win.sounds.size() - 1);
-}
-
-void SoundFree(int id) {
-    MixerSound& s = win.sounds[id];
-    Mix_HaltGroup(s.firstChannel);
-    Mix_FreeChunk(s.chunk);
-    s = MixerSound{nullptr, s.firstChannel, s.voices, 0};
-}
-
-void SoundPlay(int id, int voice, int loop) {
-    const MixerSound& s = win.sounds[id];
-    Mix_PlayChannel(s.firstChannel + voice, s.chunk, loop ? -1 : 0);
-}
-
-void SoundStop(int id) {
-    Mix_HaltGroup(win.sounds[id].firstChannel);
-}
-
-int SoundPlaying(int id) {
-    const MixerSound& s = win.sounds[id];
-    for (int v = 0; v < s.voices; v++)
-        if (Mix_Playing(s.firstChannel + v))
-            return 1;
-    return 0;
-}
-
-void SoundGain(int id, double gain) {
-    const MixerSound& s = win.sounds[id];
-    for (int v = 0; v < s.voices; v++)
-        Mix_Volume(s.firstChannel + v, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
-}
-
-int MusicPlay(const char*, const unsigned char* bytes, size_t size, int loop) {
-    if (!win.audioOpen)
-        return -1;
-    win.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
-    if (!win.music)
-        return -1;
-    Mix_VolumeMusic(MIX_MAX_VOLUME);
-    if (Mix_PlayMusic(win.music, loop ? -1 : 1) != 0) {
-        Mix_FreeMusic(win.music);
-        win.music = nullptr;
-        return -1;
-    }
-    return 0;
-}
-
-void MusicStop() {
-    if (!win.music)
-        return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(win.music);
-    win.music = nullptr;
-}
-
-int MusicPlaying() {
-    return win.music && Mix_PlayingMusic();
-}
-
-void MusicGain(double gain) {
-    if (win.audioOpen)
-        Mix_VolumeMusic(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
-}
-
 } // namespace
 
 const PlatformBackend windowBackend = {
-    Open,      Close,     Prepare,      Present,    Pump,         NowMs,
-    SleepMs,   LocalTime, RandomSeed,   ShowCursor, InputMethod,  MessageBox,
-    SoundLoad, SoundFree, SoundPlay,    SoundStop,  SoundPlaying, SoundGain,
-    MusicPlay, MusicStop, MusicPlaying, MusicGain};
+    Open,
+    Close,
+    Prepare,
+    Present,
+    PumpWindowEvents,
+    NowMs,
+    SleepMs,
+    LocalTime,
+    RandomSeed,
+    ShowWindowCursor,
+    WindowInputMethod,
+    MessageBox,
+    WindowSoundLoad,
+    WindowSoundFree,
+    WindowSoundPlay,
+    WindowSoundStop,
+    WindowSoundPlaying,
+    WindowSoundGain,
+    WindowMusicPlay,
+    WindowMusicStop,
+    WindowMusicPlaying,
+    WindowMusicGain,
+};
 
 void UseWindowKit(const WindowKitOptions& chosen) {
     options = chosen;
