@@ -16,6 +16,7 @@
 #include "kit/archive/archive.h"
 #include "kit/archive/format.h"
 #include "kit/backend.h"
+#include "kit/base/little_endian.h"
 #include "kit/files.h"
 #include "kit/kit.h"
 

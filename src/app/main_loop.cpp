@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/options_menu.h"
-#include "chara/idle_motion.h"
 #include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
 #include "frame/hover.h"

@@ -2,7 +2,6 @@
 // menu's own item and Escape or the window's close box on every screen.
 #pragma once
 
-#include "frame/overlays.h"
 #include "script/stage.h" // optionsOpen among the show toggles
 
 // questionState values of the quit questions (3 is a scene's own question).

@@ -2,7 +2,8 @@
 #include <cstring>
 
 #include "archive_writer/pack.h"
-#include "kit/archive/format.h"
+#include "kit/archive/archive.h"
+#include "kit/base/little_endian.h"
 
 namespace {
 

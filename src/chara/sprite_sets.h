@@ -2,7 +2,6 @@
 // background that fits its level and place, and the blackboard taken out or put away.
 #pragma once
 
-#include "frame/overlays.h"
 #include "script/stage.h" // boardOut among the show toggles
 
 // The room-view pictures of each kind, below "PAMU\ch\"; an empty name leaves the layer

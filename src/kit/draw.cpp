@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "kit/backend.h"
+#include "kit/frame_changes.h"
 #include "kit/images.h"
 #include "kit/input_journal.h"
+#include "kit/kit.h"
 #include "kit/span_kernels.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "kit/base/sjis.h"
 #include "kit/draw.h"
 #include "kit/fonts.h"
+#include "kit/kit.h"
 
 namespace {
 

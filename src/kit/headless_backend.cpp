@@ -5,8 +5,10 @@
 #include "kit/backend.h"
 #include "kit/base/little_endian.h"
 #include "kit/draw.h"
+#include "kit/frame_changes.h"
 #include "kit/headless.h"
 #include "kit/input_journal.h"
+#include "kit/kit.h"
 #include "kit/window_kit.h"
 
 void ChooseBackend(const PlatformBackend* chosen);

@@ -5,6 +5,7 @@
 #include "kit/base/handles.h"
 #include "kit/files.h"
 #include "kit/images.h"
+#include "kit/kit.h"
 
 namespace {
 

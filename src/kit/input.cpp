@@ -1,5 +1,6 @@
 // Keyboard and mouse as the game reads them, from the backend's raw state.
 #include "kit/backend.h"
+#include "kit/kit.h"
 
 int IsKeyDown(int keyCode) {
     return keyCode >= 0 && keyCode < KeyCount && rawInput.keys[keyCode] ? 1 : 0;

@@ -4,6 +4,7 @@
 #include "kit/backend.h"
 #include "kit/base/sjis.h"
 #include "kit/input_journal.h"
+#include "kit/kit.h"
 
 RawInput rawInput;
 KitSettings kitSettings = {"", 1};

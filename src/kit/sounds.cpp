@@ -8,6 +8,7 @@
 #include "kit/backend.h"
 #include "kit/base/handles.h"
 #include "kit/files.h"
+#include "kit/kit.h"
 
 namespace {
 

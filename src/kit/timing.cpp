@@ -1,6 +1,7 @@
 // Time, chance and the calendar.
 #include "kit/backend.h"
 #include "kit/draw.h"
+#include "kit/kit.h"
 
 #include <algorithm>
 #include <ctime>

@@ -21,8 +21,12 @@
 #include "kit/backend.h"
 #include "kit/frame_changes.h"
 #include "kit/input_journal.h"
+#include "kit/kit.h"
 #include "kit/message_box_picture.h"
 #include "kit/message_lines.h"
+#include "kit/window_kit.h"
+#include "kit/window_layout.h"
+#include "kit/window_prefs.h"
 #include "kit/window_state.h"
 
 void ChooseBackend(const PlatformBackend* chosen);

@@ -6,7 +6,10 @@
 #include <algorithm>
 
 #include "kit/backend.h"
+#include "kit/headless.h"
 #include "kit/input_journal.h"
+#include "kit/window_kit.h"
+#include "kit/window_layout.h"
 #include "kit/window_state.h"
 
 namespace {

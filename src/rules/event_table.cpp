@@ -4,6 +4,7 @@
 
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
+#include "frame/play_state.h"
 #include "kit/kit.h"
 #include "rules/table_file.h"
 #include "save/slots.h"

@@ -1,6 +1,5 @@
 #include "rules/guest_visit.h"
 
-#include "chara/idle_motion.h"
 #include "frame/command_ids.h"
 #include "frame/error_texts.h"
 #include "frame/play_state.h"

@@ -4,6 +4,7 @@
 
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
+#include "frame/play_state.h"
 #include "frame/scene_numbers.h"
 #include "kit/kit.h"
 #include "rules/follow_ups.h"

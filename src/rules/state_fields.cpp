@@ -1,8 +1,6 @@
 #include "frame/state_fields.h"
 
-#include "rules/event_table.h"
 #include "rules/follow_ups.h"
-#include "rules/parameter_table.h"
 
 namespace {
 

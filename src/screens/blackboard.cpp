@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "chara/sprite_sets.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/overlays.h"

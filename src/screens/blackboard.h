@@ -3,7 +3,6 @@
 // settings file (save/settings.h), which is rewritten after every change made here.
 #pragma once
 
-#include "frame/overlays.h"
 #include "kit/kit.h"
 #include "script/stage.h" // boardOverlayOpen among the show toggles
 

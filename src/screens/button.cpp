@@ -1,8 +1,8 @@
 #include "screens/button.h"
 
 #include "frame/frame_state.h"
+#include "frame/hover.h"
 #include "kit/kit.h"
-#include "screens/pointer.h"
 
 namespace {
 

@@ -2,18 +2,16 @@
 
 #include <cstdio>
 
-#include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
 #include "frame/overlays.h"
+#include "frame/play_state.h"
 #include "frame/scene_numbers.h"
 #include "frame/scene_states.h"
 #include "frame/sound_effects.h"
 #include "kit/kit.h"
 #include "rules/command_table.h"
-#include "rules/event_table.h"
 #include "save/slots.h"
-#include "screens/blackboard.h"
 #include "screens/button.h"
 #include "screens/main_screen.h"
 #include "script/interpreter.h"

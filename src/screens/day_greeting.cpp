@@ -4,7 +4,6 @@
 #include "frame/error_texts.h"
 #include "frame/scene_numbers.h"
 #include "kit/kit.h"
-#include "rules/event_table.h"
 #include "save/settings.h"
 #include "screens/blackboard.h"
 #include "script/interpreter.h"

@@ -1,6 +1,5 @@
 #include "screens/main_screen.h"
 
-#include "chara/sprite_sets.h"
 #include "frame/media.h"
 #include "frame/overlays.h"
 #include "kit/kit.h"

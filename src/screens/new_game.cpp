@@ -2,12 +2,12 @@
 
 #include "frame/frame_state.h"
 #include "frame/media.h"
+#include "frame/play_state.h"
 #include "frame/scene_numbers.h"
 #include "frame/sound_effects.h"
 #include "kit/kit.h"
 #include "save/slots.h"
 #include "screens/button.h"
-#include "screens/command_menu.h"
 #include "screens/front_stage.h"
 #include "screens/slot_rows.h"
 #include "script/interpreter.h"

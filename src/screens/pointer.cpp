@@ -4,12 +4,11 @@
 #include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/media.h"
+#include "frame/play_state.h"
 #include "frame/scene_states.h"
-#include "frame/sound_effects.h"
 #include "kit/kit.h"
 #include "rules/command_table.h"
 #include "save/slots.h"
-#include "screens/command_menu.h"
 
 namespace {
 

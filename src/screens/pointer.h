@@ -1,8 +1,6 @@
 // The game's own pointer pictures and labels, over the hover test of every button.
 #pragma once
 
-#include "frame/hover.h"
-
 // Draws the pointer picture and label for selectedCommand, switching the system pointer
 // when the command changed since `previous`; returns the value to pass in the next frame.
 int UpdatePointer(int previous);

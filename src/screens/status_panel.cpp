@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "frame/media.h"
+#include "frame/play_state.h"
 #include "kit/kit.h"
-#include "rules/parameter_table.h"
 #include "save/slots.h"
 
 namespace {

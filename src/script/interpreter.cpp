@@ -5,6 +5,7 @@
 #include "frame/sound_effects.h"
 #include "kit/kit.h"
 #include "script/commands_local.h"
+#include "script/interpreter.h"
 #include "script/script_file.h"
 #include "script/stage.h"
 #include "script/view_modes.h"

@@ -6,6 +6,7 @@
 #include "frame/observer.h"
 #include "kit/kit.h"
 #include "save/slots.h"
+#include "script/interpreter.h"
 #include "script/interpreter_local.h"
 #include "script/stage.h"
 

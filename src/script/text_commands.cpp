@@ -4,6 +4,7 @@
 #include "frame/scene_states.h"
 #include "rules/parameter_table.h"
 #include "script/commands_local.h"
+#include "script/interpreter.h"
 #include "script/interpreter_local.h"
 #include "script/stage.h"
 #include "script/view_modes.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chara/idle_motion.h"
+#include "frame/hover.h"
 #include "kit/kit.h"
 #include "rules/follow_ups.h"
 #include "save/slots.h"

@@ -6,6 +6,7 @@
 
 #include "app/main_loop.h"
 #include "frame/frame_state.h"
+#include "frame/hover.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "save/slots.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "kit/archive/archive.h"
-#include "kit/archive/format.h"
+#include "kit/base/little_endian.h"
 
 namespace {
 

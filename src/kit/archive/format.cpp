@@ -1,4 +1,5 @@
 #include "kit/archive/format.h"
+#include "kit/base/little_endian.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "kit/archive/archive.h"
-#include "kit/base/little_endian.h"
 
 constexpr size_t kHeaderSize = 24;
 constexpr uint16_t kSignature = 0x5844; // "DX"

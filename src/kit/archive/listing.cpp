@@ -1,7 +1,9 @@
 // Listing an open archive's folders and testing for members without reading them.
 #include <utility>
 
+#include "kit/archive/archive.h"
 #include "kit/archive/archives.h"
+#include "kit/archive/format.h"
 #include "kit/base/game_path.h"
 
 namespace {

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "kit/archive/archive.h"
 #include "kit/archive/archives.h"
+#include "kit/archive/format.h"
 #include "kit/base/handles.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "kit/archive/archive.h"
 #include "kit/backend.h"
+#include "kit/base/little_endian.h"
 #include "kit/kit.h"
 
 Bytes ToBytes(const std::string& text) {

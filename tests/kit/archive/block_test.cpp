@@ -8,6 +8,7 @@
 #include "archive_writer/pack.h"
 #include "kit/archive/archive.h"
 #include "kit/archive/format.h"
+#include "kit/base/little_endian.h"
 
 namespace {
 

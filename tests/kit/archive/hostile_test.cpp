@@ -9,6 +9,7 @@
 #include "archive_fixture.h"
 #include "kit/archive/archive.h"
 #include "kit/backend.h"
+#include "kit/base/little_endian.h"
 
 namespace {
 

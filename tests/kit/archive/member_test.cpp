@@ -5,6 +5,7 @@
 
 #include "archive_fixture.h"
 #include "kit/archive/archive.h"
+#include "kit/base/little_endian.h"
 #include "kit/kit.h"
 
 namespace {
