@@ -2,7 +2,8 @@
 """The soak: many hours of virtual time of scripted play of the sample game on the headless
 twin, through the replay runner with its trace streamed to a file and its resident memory
 and open file descriptors sampled as it runs. Fails when the game ends early, when memory
-keeps growing after the first hour or when descriptors are left open; writes the samples,
+keeps growing after the first hour (one allocator step aside) or when descriptors are left
+open; writes the samples,
 a summary and a plot of memory over time.
 
     soak.py REPLAY GAME_DIR OUT_DIR [--frames N] [--seed N]
@@ -79,6 +80,42 @@ def player_input(frames, seed):
         lines.append(f"{frame} click {x} {y}")
         frame += rng.randrange(8, 90)
     return "\n".join(lines) + "\n"
+
+
+# Resident memory after the first hour, in four windows of equal time: each window's peak
+# against the one before (the first against the first hour's). Tunes (about 1 MB each) and
+# large pictures are read whole and freed again; glibc serves the first such buffers with
+# mmap and gives them back, but each free raises its mmap threshold, so later ones come from
+# the heap, whose freed middle stays resident: a one-time step of 1 to 2 MB at a moment that
+# depends on the order of allocations (with MALLOC_MMAP_THRESHOLD_=131072 there is none). A
+# leak instead raises the peak window after window. So one step of up to STEP_KIB is the
+# allocator's, and the rises besides the largest may add up to LEAK_KIB at most: a leak of
+# 15 KiB an hour over a day's run, or of 256 KiB an hour over the two-hour run, fails.
+WINDOWS = 4
+STEP_KIB = 4096
+RISE_NOISE_KIB = 64
+LEAK_KIB = 256
+
+
+def memory_problems(early, late):
+    """Why the resident memory of the samples after the first hour looks like a leak."""
+    peaks = [max(r[1] for r in early)]
+    first, last = late[0][0], late[-1][0]
+    span = max(1, last - first + 1)
+    for w in range(WINDOWS):
+        window = [r for r in late if first + span * w // WINDOWS <= r[0] < first + span * (w + 1) // WINDOWS]
+        if window:
+            peaks.append(max(r[1] for r in window))
+    rises = sorted((max(0, b - a) for a, b in zip(peaks, peaks[1:])), reverse=True)
+    problems = []
+    if rises and rises[0] > STEP_KIB:
+        problems.append(f"resident memory rose {rises[0]} KiB at once, more than an allocator's "
+                        f"step of {STEP_KIB} (window peaks {peaks})")
+    steady = sum(r for r in rises[1:] if r > RISE_NOISE_KIB)
+    if steady > LEAK_KIB:
+        problems.append(f"resident memory kept growing: {steady} KiB over the windows besides "
+                        f"the largest step, more than {LEAK_KIB} (window peaks {peaks})")
+    return problems
 
 
 def read_samples(path):
@@ -171,17 +208,8 @@ def main():
         failures.append("the game ended before the last frame")
     if counts.get("scene", 0) < args.frames // 20000:
         failures.append("too few scenes ran: the player did not play")
-    # Growth allowed after the caches are full. Tunes (about 1 MB each) and large pictures
-    # are read whole and freed again. glibc serves the first such buffers with mmap and gives
-    # them back, but each free raises its mmap threshold, so later ones come from the heap,
-    # whose freed middle stays resident: a one-time step of 1 to 2 MB at a moment that
-    # depends on the order of allocations (with MALLOC_MMAP_THRESHOLD_=131072 there is no
-    # step, only the buffers' own ups and downs). It is reused from then on, never grows.
-    if max(r[1] for r in late) > max(r[1] for r in early) + 2048:
-        failures.append("resident memory kept growing")
-    half = rows[len(rows) // 2]
-    if rows[-1][1] > half[1] + 1024:
-        failures.append("resident memory grew over the second half")
+    for problem in memory_problems(early, late):
+        failures.append(problem)
     if max(r[2] for r in late) > max(r[2] for r in early):
         failures.append("open descriptors kept growing")
     for failure in failures:
