@@ -82,39 +82,34 @@ def player_input(frames, seed):
     return "\n".join(lines) + "\n"
 
 
-# Resident memory after the first hour, in four windows of equal time: each window's peak
-# against the one before (the first against the first hour's). Tunes (about 1 MB each) and
-# large pictures are read whole and freed again; glibc serves the first such buffers with
-# mmap and gives them back, but each free raises its mmap threshold, so later ones come from
-# the heap, whose freed middle stays resident: a one-time step of 1 to 2 MB at a moment that
-# depends on the order of allocations (with MALLOC_MMAP_THRESHOLD_=131072 there is none). A
-# leak instead raises the peak window after window. So one step of up to STEP_KIB is the
-# allocator's, and the rises besides the largest may add up to LEAK_KIB at most: a leak of
-# 15 KiB an hour over a day's run, or of 256 KiB an hour over the two-hour run, fails.
-WINDOWS = 4
-STEP_KIB = 4096
-RISE_NOISE_KIB = 64
-LEAK_KIB = 256
+# Resident memory after the first hour, as new peaks over the first hour's. Tunes (about 1
+# MB each) and large pictures are read whole and freed again; glibc serves the first such
+# buffers with mmap and gives them back, but each free raises its mmap threshold, so later
+# ones come from the heap, whose freed middle stays resident: a step of a few hundred KiB
+# to 2 MB at a moment that depends on the order of allocations, after which memory is flat
+# for hours (with MALLOC_MMAP_THRESHOLD_=131072 there is none). The 24-hour soak shows two
+# such steps, 1,176 KiB in the fifth hour and 468 KiB in the twenty-first. A leak instead
+# sets new peaks again and again. So at most MAX_STEPS new peaks are the allocator's, adding
+# up to MAX_GROWTH_KIB at most; a leak that raises the heap more often fails, however slowly.
+MAX_STEPS = 3
+MAX_GROWTH_KIB = 4096
 
 
 def memory_problems(early, late):
     """Why the resident memory of the samples after the first hour looks like a leak."""
-    peaks = [max(r[1] for r in early)]
-    first, last = late[0][0], late[-1][0]
-    span = max(1, last - first + 1)
-    for w in range(WINDOWS):
-        window = [r for r in late if first + span * w // WINDOWS <= r[0] < first + span * (w + 1) // WINDOWS]
-        if window:
-            peaks.append(max(r[1] for r in window))
-    rises = sorted((max(0, b - a) for a, b in zip(peaks, peaks[1:])), reverse=True)
+    settled = peak = max(r[1] for r in early)
+    steps = []
+    for frame, rss, _ in late:
+        if rss > peak:
+            steps.append((frame, rss - peak))
+            peak = rss
     problems = []
-    if rises and rises[0] > STEP_KIB:
-        problems.append(f"resident memory rose {rises[0]} KiB at once, more than an allocator's "
-                        f"step of {STEP_KIB} (window peaks {peaks})")
-    steady = sum(r for r in rises[1:] if r > RISE_NOISE_KIB)
-    if steady > LEAK_KIB:
-        problems.append(f"resident memory kept growing: {steady} KiB over the windows besides "
-                        f"the largest step, more than {LEAK_KIB} (window peaks {peaks})")
+    if len(steps) > MAX_STEPS:
+        problems.append(f"resident memory kept growing: {len(steps)} new peaks after the first "
+                        f"hour, more than the allocator's {MAX_STEPS} (frame, KiB): {steps[:10]}")
+    if peak - settled > MAX_GROWTH_KIB:
+        problems.append(f"resident memory grew {peak - settled} KiB after the first hour, more "
+                        f"than {MAX_GROWTH_KIB}: {steps[:10]}")
     return problems
 
 
