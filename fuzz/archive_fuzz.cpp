@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
 
     std::vector<unsigned char> content;
-    ReadContentFile("PAMU\\SE\\SE_3.WAV", &content);
+    ReadContentFile("PAMU\\SE\\SE_3.WAV", &content, SoundFileCap);
 
     const int fd = open("PAMU.PKX", O_RDONLY);
     ArchiveTable table;

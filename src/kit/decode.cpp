@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <new>
 
 #include "kit/base/little_endian.h"
 #include "kit/images.h"
@@ -13,7 +14,25 @@ namespace {
 // Pictures whose headers claim more are refused before anything is allocated for them.
 constexpr unsigned MaxSide = 8192;
 
-bool DecodePng(const unsigned char* bytes, size_t size, Image* out) {
+// Whether a picture of these sides may be decoded at all: within the sides and the pixels
+// the caller allows.
+bool SidesAllowed(uint64_t width, uint64_t height, size_t maxPixels) {
+    return width <= MaxSide && height <= MaxSide && width * height <= maxPixels;
+}
+
+// Sizes a vector for count elements; false, and nothing held, when memory runs out, which
+// fails this one picture and never the game.
+template <typename T> bool Allocate(std::vector<T>* out, size_t count) {
+    try {
+        out->assign(count, T{});
+        return true;
+    } catch (const std::bad_alloc&) {
+        std::vector<T>().swap(*out);
+        return false;
+    }
+}
+
+bool DecodePng(const unsigned char* bytes, size_t size, size_t maxPixels, Image* out) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -21,13 +40,13 @@ bool DecodePng(const unsigned char* bytes, size_t size, Image* out) {
         return false;
     // BGRA bytes are 0xAARRGGBB words on a little-endian machine.
     png.format = PNG_FORMAT_BGRA;
-    if (png.width > MaxSide || png.height > MaxSide) {
+    if (!SidesAllowed(png.width, png.height, maxPixels) ||
+        !Allocate(&out->pixels, static_cast<size_t>(png.width) * png.height)) {
         png_image_free(&png);
         return false;
     }
     out->width = static_cast<int>(png.width);
     out->height = static_cast<int>(png.height);
-    out->pixels.assign(static_cast<size_t>(png.width) * png.height, 0);
     if (!png_image_finish_read(&png, nullptr, out->pixels.data(), 0, nullptr)) {
         png_image_free(&png);
         return false;
@@ -45,7 +64,7 @@ void JpegFail(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->escape, 1);
 }
 
-bool DecodeJpeg(const unsigned char* bytes, size_t size, Image* out) {
+bool DecodeJpeg(const unsigned char* bytes, size_t size, size_t maxPixels, Image* out) {
     jpeg_decompress_struct info;
     JpegError error;
     std::vector<unsigned char> row;
@@ -60,15 +79,19 @@ bool DecodeJpeg(const unsigned char* bytes, size_t size, Image* out) {
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
-    if (info.image_width > MaxSide || info.image_height > MaxSide) {
+    if (!SidesAllowed(info.image_width, info.image_height, maxPixels)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_start_decompress(&info);
     out->width = static_cast<int>(info.output_width);
     out->height = static_cast<int>(info.output_height);
-    out->pixels.assign(static_cast<size_t>(out->width) * out->height, 0);
-    row.resize(static_cast<size_t>(out->width) * 3);
+    if (!SidesAllowed(info.output_width, info.output_height, maxPixels) ||
+        !Allocate(&out->pixels, static_cast<size_t>(out->width) * out->height) ||
+        !Allocate(&row, static_cast<size_t>(out->width) * 3)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     while (info.output_scanline < info.output_height) {
         const int y = static_cast<int>(info.output_scanline);
         JSAMPROW rows[1] = {row.data()};
@@ -104,10 +127,10 @@ bool BmpSides(const unsigned char* bytes, size_t size, int64_t* width, int64_t* 
     return true;
 }
 
-bool DecodeBmp(const unsigned char* bytes, size_t size, Image* out) {
+bool DecodeBmp(const unsigned char* bytes, size_t size, size_t maxPixels, Image* out) {
     int64_t width, height;
-    if (!BmpSides(bytes, size, &width, &height) || width <= 0 || height == 0 || width > MaxSide ||
-        height > MaxSide)
+    if (!BmpSides(bytes, size, &width, &height) || width <= 0 || height == 0 ||
+        !SidesAllowed(static_cast<uint64_t>(width), static_cast<uint64_t>(height), maxPixels))
         return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     SDL_Surface* loaded = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
@@ -118,14 +141,14 @@ bool DecodeBmp(const unsigned char* bytes, size_t size, Image* out) {
     if (!surface)
         return false;
     // The decoder's own reading of the header must agree with ours.
-    if (static_cast<unsigned>(surface->w) > MaxSide ||
-        static_cast<unsigned>(surface->h) > MaxSide) {
+    if (!SidesAllowed(static_cast<unsigned>(surface->w), static_cast<unsigned>(surface->h),
+                      maxPixels) ||
+        !Allocate(&out->pixels, static_cast<size_t>(surface->w) * surface->h)) {
         SDL_FreeSurface(surface);
         return false;
     }
     out->width = surface->w;
     out->height = surface->h;
-    out->pixels.resize(static_cast<size_t>(surface->w) * surface->h);
     for (int y = 0; y < surface->h; y++) {
         const uint32_t* src = reinterpret_cast<const uint32_t*>(
             static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch);
@@ -138,13 +161,13 @@ bool DecodeBmp(const unsigned char* bytes, size_t size, Image* out) {
 
 } // namespace
 
-bool DecodeImage(const unsigned char* bytes, size_t size, Image* out) {
+bool DecodeImage(const unsigned char* bytes, size_t size, Image* out, size_t maxPixels) {
     static const unsigned char pngMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size >= 8 && std::memcmp(bytes, pngMagic, 8) == 0)
-        return DecodePng(bytes, size, out);
+        return DecodePng(bytes, size, maxPixels, out);
     if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
-        return DecodeJpeg(bytes, size, out);
+        return DecodeJpeg(bytes, size, maxPixels, out);
     if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
-        return DecodeBmp(bytes, size, out);
+        return DecodeBmp(bytes, size, maxPixels, out);
     return false;
 }

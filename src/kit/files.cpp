@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -62,14 +63,22 @@ namespace {
 
 // The whole of a member that an archive covering the path holds. A member too large for
 // the memory left fails this one read; the game goes on without it.
-bool ReadArchivedFile(int archive, const std::string& memberPath, std::vector<unsigned char>* out) {
+bool ReadArchivedFile(int archive, const std::string& memberPath, std::vector<unsigned char>* out,
+                      FileCap cap) {
     const int member = OpenArchiveMember(archive, memberPath.c_str());
     CloseArchive(archive);
     if (member < 0)
         return false;
     SeekArchiveMember(member, 0, 2);
-    const int64_t size = TellArchiveMember(member);
+    int64_t size = TellArchiveMember(member);
     SeekArchiveMember(member, 0, 0);
+    if (size > static_cast<int64_t>(cap.limit)) {
+        if (!cap.prefixOnly) {
+            CloseArchiveMember(member);
+            return false;
+        }
+        size = static_cast<int64_t>(cap.limit);
+    }
     const bool ok = Resize(out, static_cast<size_t>(size)) &&
                     ReadArchiveMember(member, out->data(), size) == size;
     CloseArchiveMember(member);
@@ -91,17 +100,17 @@ void ReportRefusedArchives() {
 
 } // namespace
 
-bool ReadContentFile(const char* path, std::vector<unsigned char>* out) {
+bool ReadContentFile(const char* path, std::vector<unsigned char>* out, FileCap cap) {
     if (archiveSettings.lookup) {
         // A covering archive answers alone: a member it lacks is missing even when a plain
         // file of that path exists.
         std::string memberPath;
         const int archive = ResolveArchivePath(path, &memberPath);
         if (archive >= 0)
-            return ReadArchivedFile(archive, memberPath, out);
+            return ReadArchivedFile(archive, memberPath, out, cap);
     }
     const std::string real = ResolvePlainPath(path);
-    if (!real.empty() && ReadDiskFile(real, out))
+    if (!real.empty() && ReadDiskFile(real, out, cap))
         return true;
     ReportRefusedArchives();
     return false;
@@ -151,15 +160,16 @@ bool ListContentFolder(const char* path, std::vector<std::string>* names) {
     return true;
 }
 
-bool ReadDiskFile(const std::string& path, std::vector<unsigned char>* out) {
+bool ReadDiskFile(const std::string& path, std::vector<unsigned char>* out, FileCap cap) {
     // Opened without waiting, so that a pipe or a device in place of a file is refused
     // rather than waited on.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st;
-    bool ok =
-        fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && Resize(out, static_cast<size_t>(st.st_size));
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              (cap.prefixOnly || static_cast<uint64_t>(st.st_size) <= cap.limit);
+    ok = ok && Resize(out, std::min(static_cast<size_t>(st.st_size), cap.limit));
     size_t done = 0;
     while (ok && done < out->size()) {
         const ssize_t n = read(fd, out->data() + done, out->size() - done);
@@ -174,7 +184,7 @@ bool ReadDiskFile(const std::string& path, std::vector<unsigned char>* out) {
 
 int OpenDataFile(const char* path) {
     std::vector<unsigned char> bytes;
-    if (!path || !ReadContentFile(path, &bytes))
+    if (!path || !ReadContentFile(path, &bytes, TextFileCap))
         return 0;
     DataFile* file;
     const int handle = dataFiles.Add(&file);

@@ -1,8 +1,21 @@
 // Inside the kit: reading content files by the game's paths.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// How much of a file one read may take, by the kind of file. Media larger than their cap
+// are refused whole (their loads fail as a missing file's do); text is read up to its cap,
+// past which its readers have long stopped at their own bounds.
+struct FileCap {
+    size_t limit;
+    bool prefixOnly;
+};
+constexpr FileCap PictureFileCap{size_t{64} << 20, false};
+constexpr FileCap SoundFileCap{size_t{64} << 20, false};
+constexpr FileCap TuneFileCap{size_t{64} << 20, false};
+constexpr FileCap TextFileCap{size_t{16} << 20, true};
 
 // The file on disk that a game path names: '\' and '/' both separate folders (a '\' that
 // is the second byte of a Shift-JIS character does not), and a name whose case differs
@@ -10,8 +23,9 @@
 // for names stored in Shift-JIS or in UTF-8). Empty when nothing matches.
 std::string ResolvePlainPath(const char* path);
 
-// The whole content of a file on disk, by its real path; false when it cannot be read.
-bool ReadDiskFile(const std::string& path, std::vector<unsigned char>* out);
+// The content of a file on disk, by its real path, within cap; false when it cannot be
+// read (or is refused by its cap).
+bool ReadDiskFile(const std::string& path, std::vector<unsigned char>* out, FileCap cap);
 
 // Whether a content file exists, as ReadContentFile would find it, without reading it.
 bool ContentFileExists(const char* path);
@@ -19,6 +33,7 @@ bool ContentFileExists(const char* path);
 // archive covering the folder answers alone. False when there is no such folder.
 bool ListContentFolder(const char* path, std::vector<std::string>* names);
 
-// The whole content of a content file; false when it cannot be read. With the archive
-// lookup on, an archive covering the path is read instead of the plain file.
-bool ReadContentFile(const char* path, std::vector<unsigned char>* out);
+// The content of a content file within cap; false when it cannot be read (or is refused
+// by its cap). With the archive lookup on, an archive covering the path is read instead of
+// the plain file.
+bool ReadContentFile(const char* path, std::vector<unsigned char>* out, FileCap cap);

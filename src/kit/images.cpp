@@ -12,6 +12,11 @@ namespace {
 HandleTable<Image, 8192> images;
 uint32_t transparentRgb = 0x00FF00;
 uint64_t imagesLoaded = 0;
+size_t pictureBytes = 0;
+
+size_t PixelBytes(const Image& image) {
+    return image.pixels.size() * sizeof(uint32_t);
+}
 
 void FindVisibleBox(Image* image) {
     int left = image->width, top = image->height, right = 0, bottom = 0;
@@ -44,6 +49,10 @@ const Image* FindImage(int handle) {
     return images.Find(handle);
 }
 
+size_t PictureBytesInUse() {
+    return pictureBytes;
+}
+
 int SetTransparentColor(int red, int green, int blue) {
     transparentRgb = static_cast<uint32_t>((red & 255) << 16 | (green & 255) << 8 | (blue & 255));
     return 0;
@@ -52,8 +61,10 @@ int SetTransparentColor(int red, int green, int blue) {
 int LoadImageFile(const char* path) {
     std::vector<unsigned char> bytes;
     Image decoded;
-    if (!path || !ReadContentFile(path, &bytes) ||
-        !DecodeImage(bytes.data(), bytes.size(), &decoded))
+    // What is left of the budget bounds the picture before its pixels are allocated.
+    const size_t roomPixels = (PictureBudgetBytes - pictureBytes) / sizeof(uint32_t);
+    if (!path || !ReadContentFile(path, &bytes, PictureFileCap) ||
+        !DecodeImage(bytes.data(), bytes.size(), &decoded, roomPixels))
         return -1;
     for (uint32_t& p : decoded.pixels)
         if ((p & 0xFFFFFF) == transparentRgb)
@@ -63,18 +74,22 @@ int LoadImageFile(const char* path) {
     if (handle > 0) {
         *image = std::move(decoded);
         image->serial = ++imagesLoaded;
+        pictureBytes += PixelBytes(*image);
         FindVisibleBox(image);
     }
     return handle;
 }
 
 int FreeImage(int image) {
-    if (!images.Find(image))
+    const Image* found = images.Find(image);
+    if (!found)
         return -1;
+    pictureBytes -= PixelBytes(*found);
     images.Remove(image);
     return 0;
 }
 
 void ReleaseAllImages() {
     images.Clear();
+    pictureBytes = 0;
 }

@@ -22,8 +22,19 @@ struct Image {
     int visibleBottom = 0;
 };
 
+// The most memory the pixels of all loaded pictures may take together: a load that would
+// pass it fails as a missing file does, and play goes on without that picture. Two pictures
+// of the largest sides (8192 by 8192, 256 MB each) fit.
+constexpr size_t PictureBudgetBytes = size_t{512} << 20;
+
 // A loaded picture, or nullptr for a handle that is not valid.
 const Image* FindImage(int handle);
 
-// PNG, JPEG or BMP bytes, told apart by their first bytes; false when undecodable.
-bool DecodeImage(const unsigned char* bytes, size_t size, Image* out);
+// Bytes the pixels of the loaded pictures take now.
+size_t PictureBytesInUse();
+
+// PNG, JPEG or BMP bytes, told apart by their first bytes; false when undecodable, when
+// larger than 8192 pixels a side or than maxPixels in all (refused before their pixels are
+// allocated), or when memory runs out.
+bool DecodeImage(const unsigned char* bytes, size_t size, Image* out,
+                 size_t maxPixels = PictureBudgetBytes / sizeof(uint32_t));

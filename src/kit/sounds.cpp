@@ -41,7 +41,7 @@ double VolumeGain(int volume) {
 
 int LoadSound(const char* path, int voices) {
     std::vector<unsigned char> bytes;
-    if (!path || !backend || !ReadContentFile(path, &bytes))
+    if (!path || !backend || !ReadContentFile(path, &bytes, SoundFileCap))
         return -1;
     const int voiceCount = std::clamp(voices, 1, 10);
     const int id = backend->soundLoad(path, bytes.data(), bytes.size(), voiceCount);
@@ -105,7 +105,7 @@ int PlayMusicFile(const char* path, int playType) {
     if (!backend)
         return -1;
     StopMusicFile();
-    if (!path || !ReadContentFile(path, &music.bytes))
+    if (!path || !ReadContentFile(path, &music.bytes, TuneFileCap))
         return -1;
     if (backend->musicPlay(path, music.bytes.data(), music.bytes.size(), playType == 3) != 0) {
         music.bytes.clear();

@@ -67,10 +67,8 @@ std::string FormatWindowPrefs(const WindowPrefs& prefs) {
 WindowPrefs ReadWindowPrefs() {
     const std::string path = ResolvePlainPath(WindowPrefsFile);
     std::vector<unsigned char> bytes;
-    if (path.empty() || !ReadDiskFile(path, &bytes))
+    if (path.empty() || !ReadDiskFile(path, &bytes, FileCap{MaxPrefsBytes, true}))
         return WindowPrefs{};
-    if (bytes.size() > MaxPrefsBytes)
-        bytes.resize(MaxPrefsBytes);
     return ParseWindowPrefs(std::string(bytes.begin(), bytes.end()));
 }
 

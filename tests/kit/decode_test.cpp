@@ -1,5 +1,6 @@
 // Pictures whose headers claim more than 8192 pixels a side are refused before anything is
 // allocated for their pixels, whatever the format.
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/images.h"
 #include "support/kit_fixture.h"
 
 namespace {
@@ -121,4 +123,65 @@ TEST_F(DecodeTest, PicturesAtTheLimitStillLoad) {
     WriteFile("PAMU/wide.png", MakePng(8192, 1, [](int, int) { return 0xFF102030u; }));
     for (const char* path : {"PAMU\\tall.bmp", "PAMU\\wide.png"})
         EXPECT_GT(LoadImageFile(path), 0) << path;
+}
+
+TEST_F(DecodeTest, PicturesTogetherStayWithinTheBudget) {
+    // Each claim decodes to a grey picture of 256 MB: two fill the budget.
+    const std::vector<unsigned char> claim = JpegClaiming(8192, 8192);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        WriteFile(std::string("PAMU/") + name, claim);
+    const int a = LoadImageFile("PAMU\\a.jpg");
+    const int b = LoadImageFile("PAMU\\b.jpg");
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(PictureBytesInUse(), size_t{512} << 20);
+    EXPECT_EQ(LoadImageFile("PAMU\\c.jpg"), -1);
+    // Not even a small picture fits beside them, until room is made.
+    WriteFile("PAMU/small.bmp", MakeBmp(4, 4, [](int, int) { return 0xFF102030u; }));
+    EXPECT_EQ(LoadImageFile("PAMU\\small.bmp"), -1);
+    ASSERT_EQ(FreeImage(a), 0);
+    const int c = LoadImageFile("PAMU\\c.jpg");
+    EXPECT_GT(c, 0) << "freeing gives the room back";
+    FreeImage(c);
+    EXPECT_GT(LoadImageFile("PAMU\\small.bmp"), 0);
+    FreeImage(b);
+}
+
+// A folder full of pictures claiming 8192 by 8192 on every layer, under the 2 GB address
+// space a small machine gives: the pictures past the budget are missing, and the game plays
+// the scene to its end and runs to its last frame.
+TEST_F(DecodeTest, AFolderOfHugePicturesPlaysToTheLastFrameInTwoGigabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+#endif
+    const std::vector<unsigned char> claim = JpegClaiming(8192, 8192);
+    std::string scene;
+    for (int layer = 0; layer < 20; layer++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "huge_%02d.jpg", layer);
+        WriteFile(std::string("game/PAMU/ch/") + name, claim);
+        WriteFile(std::string("game/PAMU/ch/convert/") + name, claim);
+        char command[64];
+        std::snprintf(command, sizeof command, "@@ch_load_%02d %s;", layer, name);
+        scene += command;
+    }
+    WriteFile("game/PAMU/bg/huge.jpg", claim);
+    WriteFile("game/PAMU/se/se_1.wav", MakeWav(100));
+    WriteRuleTables("game/");
+    WriteTextFile("game/KEMU/event_pafu/ev_1.txt",
+                  "@@bg_load huge.jpg;" + scene + "@@se_b 1;@@wa 10;@@ee");
+    WriteTextFile("game/save/.keep", "");
+    EXPECT_EXIT(
+        {
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = rlim_t{2000000} * 1024;
+            setrlimit(RLIMIT_AS, &limit);
+            std::exit(RunReplay("--dir game --scene 1 --frames 120 --trace trace.jsonl"));
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string trace = ReadFileText("trace.jsonl");
+    EXPECT_NE(trace.find("se_1.wav"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\"event\":\"scene_end\""), std::string::npos) << trace;
+    EXPECT_NE(trace.find("{\"frame\":120,\"event\":\"exit\",\"code\":0}"), std::string::npos)
+        << trace;
 }

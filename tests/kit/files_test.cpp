@@ -1,3 +1,11 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "kit/window_prefs.h"
 #include "support/kit_fixture.h"
 
 using FileTest = KitTest;
@@ -60,4 +68,71 @@ TEST_F(FileTest, FiveHundredTwelveFilesOpenAtOnce) {
     EXPECT_EQ(open[512], 0);
     CloseDataFile(open[0]);
     EXPECT_NE(OpenDataFile("KEMU\\a.txt"), 0);
+}
+
+namespace {
+
+// The largest virtual size this process has reached, in kB.
+long PeakVirtualKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmPeak:", 0) == 0)
+            return std::atol(line.c_str() + 7);
+    return -1;
+}
+
+// The bytes a data file gives, counted as the readers of scripts and tables take them.
+int DataFileLength(const char* path) {
+    const int file = OpenDataFile(path);
+    int length = 0;
+    while (file != 0 && ReadDataChar(file) != -1)
+        length++;
+    CloseDataFile(file);
+    return length;
+}
+
+// A file of size bytes that takes no room on disk.
+void WriteSparseFile(const std::string& path, off_t size) {
+    WriteTextFile(path, "");
+    ASSERT_EQ(truncate(path.c_str(), size), 0);
+}
+
+} // namespace
+
+TEST_F(FileTest, EachFileKindIsReadOnlyUpToItsCap) {
+    // Each read runs in a fresh process, whose peak size shows what it took: media past their
+    // cap fail without being read, text is read up to its cap.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* file;
+        off_t size;
+        bool (*load)();
+        long mostKb;
+    };
+    const Case cases[] = {
+        {"PAMU/bgm/big.mp3", off_t{65} << 20,
+         [] { return PlayMusicFile("PAMU\\bgm\\big.mp3", 1) == -1; }, 8 << 10},
+        {"PAMU/se/big.wav", off_t{65} << 20, [] { return LoadSound("PAMU\\se\\big.wav", 1) == -1; },
+         8 << 10},
+        {"PAMU/bg/big.bmp", off_t{65} << 20,
+         [] { return LoadImageFile("PAMU\\bg\\big.bmp") == -1; }, 8 << 10},
+        {"KEMU/big.txt", off_t{64} << 20,
+         [] { return DataFileLength("KEMU\\big.txt") == 16 << 20; }, 24 << 10},
+        {WindowPrefsFile, off_t{64} << 20, [] { return ReadWindowPrefs().scale == 0; }, 8 << 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteSparseFile(c.file, c.size);
+        EXPECT_EXIT(
+            {
+                const long before = PeakVirtualKb();
+                const bool refused = c.load();
+                const long grownKb = PeakVirtualKb() - before;
+                std::fprintf(stderr, "peak size grew by %ld kB\n", grownKb);
+                std::_Exit(refused && grownKb < c.mostKb ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+        std::remove(c.file);
+    }
 }

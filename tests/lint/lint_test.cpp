@@ -1,6 +1,7 @@
 // The content checker on small game folders with one fault each, and its output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,61 @@ TEST(LintTest, EachFaultOnceAtItsFileAndLine) {
         EXPECT_EQ(inFile[0].line, c.line) << c.name;
         EXPECT_NE(inFile[0].message.find(c.message), std::string::npos)
             << c.name << ": " << inFile[0].message;
+    }
+}
+
+TEST(LintTest, MediaTheGameCannotDecodeAreReportedAtTheirFiles) {
+    std::vector<unsigned char> noise(3000);
+    for (size_t i = 0; i < noise.size(); i++)
+        noise[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+    // A BMP whose header claims 9000 by 9000.
+    std::vector<unsigned char> oversized = MakeBmp(1, 1, [](int, int) { return 0xFF000000u; });
+    oversized[19] = 9000 >> 8, oversized[18] = 9000 & 255;
+    oversized[23] = 9000 >> 8, oversized[22] = 9000 & 255;
+    // A WAV with its format and an empty data chunk.
+    std::vector<unsigned char> emptyWav = MakeWav(100);
+    emptyWav.resize(44);
+    emptyWav[40] = emptyWav[41] = emptyWav[42] = emptyWav[43] = 0;
+    struct Case {
+        const char* path;
+        std::vector<unsigned char> bytes;
+        const char* message; // empty: the file is sound and nothing is reported at it
+    };
+    const Case cases[] = {
+        {"PAMU/bg/bg01.jpg", noise, "the picture cannot be decoded"},
+        {"PAMU/bg/bg02.jpg", oversized, "the picture cannot be decoded"},
+        {"PAMU/bg/bg03.jpg", MakeBmp(2, 2, [](int, int) { return 0xFF000000u; }), ""},
+        {"PAMU/bgm/bgm_3.mp3", noise, "the tune cannot be decoded"},
+        {"PAMU/bgm/bgm_4.mp3", MakeMp3(2000), ""},
+        {"PAMU/se/se_0.wav", noise, "the sound cannot be decoded"},
+        {"PAMU/se/se_1.wav", emptyWav, "the sound holds no sound"},
+        {"PAMU/se/se_2.wav", {}, "the sound cannot be decoded"},
+        {"PAMU/se/se_3.wav", MakeWav(100), ""},
+    };
+    TempGameFolder folder;
+    WriteSoundGame("");
+    std::string scene = "@@bgm_ch bgm_4.mp3;";
+    for (const char* name : {"bg01.jpg", "bg02.jpg", "bg03.jpg"})
+        scene += std::string("@@bg_load ") + name + ";";
+    WriteTextFile(Scene1, scene + "@@ee");
+    for (const Case& c : cases)
+        WriteFile(c.path, c.bytes);
+    const std::vector<Finding> findings = Lint();
+    for (const Case& c : cases) {
+        std::string name = c.path;
+        std::replace(name.begin(), name.end(), '/', '\\');
+        std::vector<Finding> atFile;
+        for (const Finding& f : findings)
+            if (f.file == name)
+                atFile.push_back(f);
+        if (c.message[0] == 0) {
+            EXPECT_TRUE(atFile.empty()) << name << ": " << atFile[0].message;
+            continue;
+        }
+        ASSERT_EQ(atFile.size(), 1u) << name;
+        EXPECT_EQ(atFile[0].line, 0) << name;
+        EXPECT_NE(atFile[0].message.find(c.message), std::string::npos)
+            << name << ": " << atFile[0].message;
     }
 }
 

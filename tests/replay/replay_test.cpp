@@ -68,6 +68,48 @@ TEST_F(ReplayTest, MalformedInputNamesItsLine) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
+TEST_F(ReplayTest, EveryBadOptionSaysWhatIsWrongAndEndsWithTwo) {
+    WriteTextFile("late.txt", "5 click 10 10\n50 click 20 20\n");
+    WriteTextFile("last.txt", "5 click 10 10\n10 move 20 20\n");
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        // A year that would overflow the calendar's sums, and days no month has.
+        {"--now \"-2147483648-01-01 00:00:00\"", "from year 1 to 9999"},
+        {"--now \"2147483647-12-31 23:59:59\"", "from year 1 to 9999"},
+        {"--now \"2026-02-30 12:00:00\"", "bad value for --now"},
+        // A value left out: at the end, empty, or the next option in its place.
+        {"--dir game --frames", "--frames needs a value"},
+        {"--dir game --trace \"\" --frames 5", "--trace needs a value"},
+        {"--dir --frames 5", "--dir needs a value"},
+        {"--dir game --seed --frames 5", "--seed needs a value"},
+        // Negative and out-of-range numbers say the range.
+        {"--dir game --frames -5", "--frames: \"-5\" (a whole number from 0 to 100000000)"},
+        {"--dir game --seed -1", "--seed: \"-1\" (a whole number from 0"},
+        {"--dir game --slot -1 --scene 1", "--slot: \"-1\" (a whole number from 0 to 5)"},
+        {"--dir game --shot -3:a.png", "--shot: \"-3\""},
+        {"--dir game --frames 99999999999999999999", "a whole number from 0 to 100000000"},
+        {"--dir game --frames \" 5\"", "--frames"},
+        {"--dir game --view hall", "room or command"},
+        {"--dir game stray", "unexpected argument \"stray\""},
+        // An input event the run never reaches.
+        {"--dir game --frames 20 --input late.txt", "line 2: frame 50 is past --frames 20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(RunReplay(c.arguments), 2);
+        EXPECT_NE(ReadFileText("replay.err").find(c.message), std::string::npos)
+            << ReadFileText("replay.err");
+    }
+    // The frame that ends the run takes in what arrives then, as the window records it.
+    EXPECT_EQ(RunReplay("--dir game --frames 10 --input last.txt"), 0)
+        << ReadFileText("replay.err");
+    EXPECT_EQ(RunReplay("--dir game --frames 5 --now \"2024-02-29 00:00:00\""), 0)
+        << ReadFileText("replay.err");
+}
+
 TEST_F(ReplayTest, ScenePreviewStartsInPlayAndLeavesThePlayersFilesAlone) {
     // Slot 2 holds a kind 1 creature at level 3.
     std::vector<unsigned char> slot(64, 0);

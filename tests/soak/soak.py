@@ -2,7 +2,8 @@
 """The soak: many hours of virtual time of scripted play of the sample game on the headless
 twin, through the replay runner with its trace streamed to a file and its resident memory
 and open file descriptors sampled as it runs. Fails when the game ends early, when memory
-keeps growing after the first hour or when descriptors are left open; writes the samples,
+keeps growing after the first hour (one allocator step aside) or when descriptors are left
+open; writes the samples,
 a summary and a plot of memory over time.
 
     soak.py REPLAY GAME_DIR OUT_DIR [--frames N] [--seed N]
@@ -79,6 +80,37 @@ def player_input(frames, seed):
         lines.append(f"{frame} click {x} {y}")
         frame += rng.randrange(8, 90)
     return "\n".join(lines) + "\n"
+
+
+# Resident memory after the first hour, as new peaks over the first hour's. Tunes (about 1
+# MB each) and large pictures are read whole and freed again; glibc serves the first such
+# buffers with mmap and gives them back, but each free raises its mmap threshold, so later
+# ones come from the heap, whose freed middle stays resident: a step of a few hundred KiB
+# to 2 MB at a moment that depends on the order of allocations, after which memory is flat
+# for hours (with MALLOC_MMAP_THRESHOLD_=131072 there is none). The 24-hour soak shows two
+# such steps, 1,176 KiB in the fifth hour and 468 KiB in the twenty-first. A leak instead
+# sets new peaks again and again. So at most MAX_STEPS new peaks are the allocator's, adding
+# up to MAX_GROWTH_KIB at most; a leak that raises the heap more often fails, however slowly.
+MAX_STEPS = 3
+MAX_GROWTH_KIB = 4096
+
+
+def memory_problems(early, late):
+    """Why the resident memory of the samples after the first hour looks like a leak."""
+    settled = peak = max(r[1] for r in early)
+    steps = []
+    for frame, rss, _ in late:
+        if rss > peak:
+            steps.append((frame, rss - peak))
+            peak = rss
+    problems = []
+    if len(steps) > MAX_STEPS:
+        problems.append(f"resident memory kept growing: {len(steps)} new peaks after the first "
+                        f"hour, more than the allocator's {MAX_STEPS} (frame, KiB): {steps[:10]}")
+    if peak - settled > MAX_GROWTH_KIB:
+        problems.append(f"resident memory grew {peak - settled} KiB after the first hour, more "
+                        f"than {MAX_GROWTH_KIB}: {steps[:10]}")
+    return problems
 
 
 def read_samples(path):
@@ -171,17 +203,8 @@ def main():
         failures.append("the game ended before the last frame")
     if counts.get("scene", 0) < args.frames // 20000:
         failures.append("too few scenes ran: the player did not play")
-    # Growth allowed after the caches are full. Tunes (about 1 MB each) and large pictures
-    # are read whole and freed again. glibc serves the first such buffers with mmap and gives
-    # them back, but each free raises its mmap threshold, so later ones come from the heap,
-    # whose freed middle stays resident: a one-time step of 1 to 2 MB at a moment that
-    # depends on the order of allocations (with MALLOC_MMAP_THRESHOLD_=131072 there is no
-    # step, only the buffers' own ups and downs). It is reused from then on, never grows.
-    if max(r[1] for r in late) > max(r[1] for r in early) + 2048:
-        failures.append("resident memory kept growing")
-    half = rows[len(rows) // 2]
-    if rows[-1][1] > half[1] + 1024:
-        failures.append("resident memory grew over the second half")
+    for problem in memory_problems(early, late):
+        failures.append(problem)
     if max(r[2] for r in late) > max(r[2] for r in early):
         failures.append("open descriptors kept growing")
     for failure in failures:

@@ -7,6 +7,7 @@
 namespace {
 
 std::map<std::string, bool> contentLookups;
+std::map<std::string, bool> filesDecoded;
 
 const char RoomFolder[] = "PAMU\\ch\\";
 const char CommandFolder[] = "PAMU\\ch\\convert\\";
@@ -15,7 +16,21 @@ const char CommandFolder[] = "PAMU\\ch\\convert\\";
 
 void ForgetContentLookups() {
     contentLookups.clear();
+    filesDecoded.clear();
 }
+
+namespace {
+
+// Decodes an existing file once, whatever names it, and reports what fails at the file.
+void CheckDecodes(Findings& findings, const std::string& path, MediaKind kind) {
+    if (!filesDecoded.emplace(path, true).second || !ContentExists(path))
+        return;
+    const std::string problem = MediaProblem(path.c_str(), kind);
+    if (!problem.empty())
+        Report(findings, path, 0, problem);
+}
+
+} // namespace
 
 bool ContentExists(const std::string& path) {
     const auto found = contentLookups.find(path);
@@ -27,13 +42,16 @@ bool ContentExists(const std::string& path) {
 }
 
 void CheckNamedFile(Findings& findings, const std::string& path, const std::string& where, int line,
-                    const char* what) {
+                    const char* what, MediaKind kind) {
     if (!ContentExists(path))
         Report(findings, where, line, std::string(what) + " " + Quoted(path) + " does not exist");
+    CheckDecodes(findings, path, kind);
 }
 
 void CheckPictureExists(Findings& findings, const std::string& name, const std::string& where,
                         int line) {
+    CheckDecodes(findings, RoomFolder + name, MediaKind::Picture);
+    CheckDecodes(findings, CommandFolder + name, MediaKind::Picture);
     if (!ContentExists(RoomFolder + name) && !ContentExists(CommandFolder + name))
         Report(findings, where, line,
                "picture " + Quoted(name) + " is in neither " + Quoted(RoomFolder) + " nor " +

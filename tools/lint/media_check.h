@@ -4,15 +4,18 @@
 #include <string>
 
 #include "findings.h"
+#include "kit/media_probe.h"
 
-// Forgets what ContentExists has found, before a folder is checked.
+// Forgets what ContentExists and the decoders have found, before a folder is checked.
 void ForgetContentLookups();
 // Whether a content file exists, plain or packed (each path is looked up once).
 bool ContentExists(const std::string& path);
 
 // Reports the file at path (a game path) where it is missing; where names it, what it is.
+// A file that exists is decoded as kind with the game's own decoders, and one they cannot
+// use is reported at the file itself, once.
 void CheckNamedFile(Findings& findings, const std::string& path, const std::string& where, int line,
-                    const char* what);
+                    const char* what, MediaKind kind);
 
 // A picture put on a layer by its name below "PAMU\ch\" must be in "PAMU\ch\" or in
 // "PAMU\ch\convert\", the folders of the room view and of the command view.

@@ -13,8 +13,8 @@
 
 namespace {
 
-void Named(Findings& f, const char* path, const char* what) {
-    CheckNamedFile(f, path, path, 0, what);
+void Named(Findings& f, const char* path, const char* what, MediaKind kind = MediaKind::Picture) {
+    CheckNamedFile(f, path, path, 0, what, kind);
 }
 
 void CreaturePicture(Findings& f, const char* name) {
@@ -32,10 +32,10 @@ void CheckProgramMedia(Findings& f) {
     for (int n = 0; n < SoundEffectCount; n++) {
         char path[100];
         std::snprintf(path, sizeof path, SoundEffectPathFormat, n);
-        Named(f, path, "sound effect");
+        Named(f, path, "sound effect", MediaKind::Sound);
     }
-    Named(f, RoomMusicPath, "the room's tune");
-    Named(f, GuestMusicPath, "the visit's tune");
+    Named(f, RoomMusicPath, "the room's tune", MediaKind::Tune);
+    Named(f, GuestMusicPath, "the visit's tune", MediaKind::Tune);
     Named(f, WhiteBackPicture, "the white screen");
     for (const RoomBackgrounds& bg : roomBackgrounds)
         for (const char* path : {bg.room, bg.roomLevel1, bg.outdoors, bg.outdoorsLevel1})

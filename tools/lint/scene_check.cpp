@@ -162,11 +162,11 @@ void CheckCommand(Walk& w, const ParsedCommand& c) {
     else if (Is(c, "ch_load_") && !c.name.empty())
         CheckPictureExists(f, c.name, path, line);
     else if (Is(c, "bg_load"))
-        CheckNamedFile(f, "PAMU\\bg\\" + c.name, path, line, "background");
+        CheckNamedFile(f, "PAMU\\bg\\" + c.name, path, line, "background", MediaKind::Picture);
     else if (Is(c, "ba_load"))
-        CheckNamedFile(f, "PAMU\\ba\\" + c.name, path, line, "balloon picture");
+        CheckNamedFile(f, "PAMU\\ba\\" + c.name, path, line, "balloon picture", MediaKind::Picture);
     else if (Is(c, "bgm_ch"))
-        CheckNamedFile(f, "PAMU\\bgm\\" + c.name, path, line, "tune");
+        CheckNamedFile(f, "PAMU\\bgm\\" + c.name, path, line, "tune", MediaKind::Tune);
 }
 
 void CheckText(Walk& w, int from, int to) {

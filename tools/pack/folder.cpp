@@ -36,17 +36,31 @@ bool IsUtf8(const std::string& s) {
     return true;
 }
 
+// Whether a Shift-JIS name holds a '\' of its own, not the second byte of a character: the
+// game reads that as a folder separator and could never open the file.
+bool HasBackslash(const std::string& shiftJis) {
+    for (size_t i = 0; i < shiftJis.size(); i++) {
+        const unsigned char c = static_cast<unsigned char>(shiftJis[i]);
+        if (IsCp932LeadByte(c) && i + 1 < shiftJis.size())
+            i++;
+        else if (c == '\\')
+            return true;
+    }
+    return false;
+}
+
 bool ShiftJisName(const std::string& onDisk, const std::string& where, std::string* name,
                   std::string* error) {
-    if (!IsUtf8(onDisk)) {
-        *name = onDisk;
-        return true;
+    *name = IsUtf8(onDisk) ? Utf8ToCp932(onDisk.c_str()) : onDisk;
+    if (IsUtf8(onDisk) && Cp932ToUtf8(name->c_str()) != onDisk) {
+        *error = "name has characters Shift-JIS cannot hold: " + where;
+        return false;
     }
-    *name = Utf8ToCp932(onDisk.c_str());
-    if (Cp932ToUtf8(name->c_str()) == onDisk)
-        return true;
-    *error = "name has characters Shift-JIS cannot hold: " + where;
-    return false;
+    if (HasBackslash(*name)) {
+        *error = "name has a '\\', which the game reads as a folder separator: " + where;
+        return false;
+    }
+    return true;
 }
 
 bool ReadItem(const std::string& path, const struct stat& st, PackItem* item, std::string* error) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,7 +69,8 @@ void Measure(const PackItem& item, size_t* files) {
 }
 
 bool ReadWholeFile(const PackItem& item, std::vector<unsigned char>* bytes) {
-    return ReadDiskFile(item.source, bytes);
+    // Whole, however large: the writer refuses a member over the game's limit by its size.
+    return ReadDiskFile(item.source, bytes, FileCap{SIZE_MAX, false});
 }
 
 // The folder's own path, without links, "." or "..".

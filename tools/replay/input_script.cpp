@@ -96,7 +96,7 @@ bool ParseLine(const std::string& line, std::vector<HeadlessInput>* out) {
 
 } // namespace
 
-bool ParseInputScript(const std::string& text, std::vector<HeadlessInput>* events,
+bool ParseInputScript(const std::string& text, int frameCount, std::vector<HeadlessInput>* events,
                       std::string* error) {
     std::istringstream lines(text);
     std::string line;
@@ -110,8 +110,18 @@ bool ParseInputScript(const std::string& text, std::vector<HeadlessInput>* event
             line.erase(hash);
         if (line.find_first_not_of(" \t") == std::string::npos)
             continue;
+        const size_t before = events->size();
         if (!ParseLine(line, events)) {
             *error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+            return false;
+        }
+        // An event the run never reaches is a mistake in the script or in --frames. Frame
+        // frameCount itself is reached: the window records what arrives as the run ends
+        // there, and the twin takes it in the same way.
+        if ((*events)[before].frame > frameCount) {
+            *error = "line " + std::to_string(number) + ": frame " +
+                     std::to_string((*events)[before].frame) + " is past --frames " +
+                     std::to_string(frameCount);
             return false;
         }
     }

@@ -7,9 +7,9 @@
 
 #include "kit/headless.h"
 
-// Parses a whole input file; on a malformed line returns false with a message that names
-// the line number.
-bool ParseInputScript(const std::string& text, std::vector<HeadlessInput>* events,
+// Parses a whole input file for a run of frameCount frames; on a malformed line, or one
+// whose frame is past frameCount, returns false with a message that names the line.
+bool ParseInputScript(const std::string& text, int frameCount, std::vector<HeadlessInput>* events,
                       std::string* error);
 
 // One event as a line of an input file (without the line break).

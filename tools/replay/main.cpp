@@ -4,6 +4,8 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,12 +91,64 @@ struct Options {
     bool window = false;
 };
 
-bool ParseNumber(const char* text, long long low, long long high, long long* out) {
+// A whole number from low to high, in decimal with no sign but '-' and nothing around it;
+// otherwise *error says what was wanted.
+bool ParseNumber(const std::string& name, const char* text, long long low, long long high,
+                 long long* out, std::string* error) {
     char* end = nullptr;
+    errno = 0;
     const long long v = std::strtoll(text, &end, 10);
-    if (!*text || *end || v < low || v > high)
+    if (!std::isdigit(static_cast<unsigned char>(text[text[0] == '-'])) || *end || errno != 0 ||
+        v < low || v > high) {
+        *error = "bad value for " + name + ": \"" + text + "\" (a whole number from " +
+                 std::to_string(low) + " to " + std::to_string(high) + ")";
         return false;
+    }
     *out = v;
+    return true;
+}
+
+// The years the game's calendar counts, so that no date sum can pass an int.
+constexpr int FirstYear = 1;
+constexpr int LastYear = 9999;
+
+int DaysInMonth(int year, int month) {
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// "YYYY-MM-DD hh:mm:ss", a real date from year 1 to 9999.
+bool ParseNow(const char* text, DateTime* d, std::string* error) {
+    char extra;
+    long long year = 0;
+    const bool ok = std::sscanf(text, "%lld-%d-%d %d:%d:%d%c", &year, &d->month, &d->day, &d->hour,
+                                &d->minute, &d->second, &extra) == 6 &&
+                    year >= FirstYear && year <= LastYear && d->month >= 1 && d->month <= 12 &&
+                    d->day >= 1 && d->day <= DaysInMonth(static_cast<int>(year), d->month) &&
+                    d->hour >= 0 && d->hour <= 23 && d->minute >= 0 && d->minute <= 59 &&
+                    d->second >= 0 && d->second <= 59;
+    if (!ok) {
+        *error = std::string("bad value for --now: \"") + text +
+                 "\" (a date and time \"YYYY-MM-DD hh:mm:ss\" from year " +
+                 std::to_string(FirstYear) + " to " + std::to_string(LastYear) + ")";
+        return false;
+    }
+    d->year = static_cast<int>(year);
+    return true;
+}
+
+// "N:PATH" with N from low to 100000000 and a path.
+bool ParseNumberAndPath(const std::string& name, const char* value, long long low, long long* n,
+                        std::string* path, std::string* error) {
+    const char* colon = std::strchr(value, ':');
+    if (!colon || !colon[1]) {
+        *error = "bad value for " + name + ": \"" + value + "\" (N:PATH)";
+        return false;
+    }
+    if (!ParseNumber(name, std::string(value, colon).c_str(), low, 100000000, n, error))
+        return false;
+    *path = colon + 1;
     return true;
 }
 
@@ -109,7 +163,13 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
             o->window = true;
             continue;
         }
-        if (i + 1 >= argc) {
+        if (name.rfind("--", 0) != 0) {
+            *error = "unexpected argument \"" + name + "\"";
+            return false;
+        }
+        // An empty value, or the next option where the value should be, is a value left out.
+        if (i + 1 >= argc || argv[i + 1][0] == 0 ||
+            (argv[i + 1][0] == '-' && argv[i + 1][1] == '-')) {
             *error = name + " needs a value";
             return false;
         }
@@ -119,49 +179,41 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
         if (name == "--dir") {
             o->dir = value;
         } else if (name == "--frames") {
-            ok = ParseNumber(value, 0, 100000000, &n);
+            ok = ParseNumber(name, value, 0, 100000000, &n, error);
             o->frames = static_cast<int>(n);
         } else if (name == "--input") {
             o->inputPath = value;
         } else if (name == "--seed") {
-            ok = ParseNumber(value, 0, INT64_MAX, &n);
+            ok = ParseNumber(name, value, 0, INT64_MAX, &n, error);
             o->seed = static_cast<uint64_t>(n);
         } else if (name == "--now") {
-            DateTime& d = o->now;
-            char extra;
-            ok = std::sscanf(value, "%d-%d-%d %d:%d:%d%c", &d.year, &d.month, &d.day, &d.hour,
-                             &d.minute, &d.second, &extra) == 6 &&
-                 d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= 31 && d.hour >= 0 &&
-                 d.hour <= 23 && d.minute >= 0 && d.minute <= 59 && d.second >= 0 && d.second <= 59;
+            ok = ParseNow(value, &o->now, error);
         } else if (name == "--scene") {
-            ok = ParseNumber(value, 0, 1000000000, &n);
+            ok = ParseNumber(name, value, 0, 1000000000, &n, error);
             o->start.scene = static_cast<int>(n);
             o->preview = true;
         } else if (name == "--slot") {
-            ok = ParseNumber(value, 0, 5, &n);
+            ok = ParseNumber(name, value, 0, 5, &n, error);
             o->start.slot = static_cast<int>(n);
         } else if (name == "--view") {
             ok = std::strcmp(value, "room") == 0 || std::strcmp(value, "command") == 0;
             o->start.viewMode = std::strcmp(value, "room") == 0 ? 1 : 0;
+            if (!ok)
+                *error = std::string("bad value for --view: \"") + value + "\" (room or command)";
         } else if (name == "--shot") {
-            const char* colon = std::strchr(value, ':');
-            ok = colon && colon[1] &&
-                 ParseNumber(std::string(value, colon).c_str(), 0, 100000000, &n);
+            std::string path;
+            ok = ParseNumberAndPath(name, value, 0, &n, &path, error);
             if (ok)
-                o->shots.emplace(static_cast<int>(n), colon + 1);
+                o->shots.emplace(static_cast<int>(n), path);
         } else if (name == "--trace") {
             o->tracePath = value;
         } else if (name == "--state") {
             o->statePath = value;
         } else if (name == "--sample") {
-            const char* colon = std::strchr(value, ':');
-            ok = colon && colon[1] &&
-                 ParseNumber(std::string(value, colon).c_str(), 1, 100000000, &n);
+            ok = ParseNumberAndPath(name, value, 1, &n, &o->samplePath, error);
             o->sampleEvery = static_cast<int>(n);
-            if (ok)
-                o->samplePath = colon + 1;
         } else if (name == "--draw-every") {
-            ok = ParseNumber(value, 1, 100000000, &n);
+            ok = ParseNumber(name, value, 1, 100000000, &n, error);
             o->drawEvery = static_cast<int>(n);
         } else if (name == "--record") {
             o->recordPath = value;
@@ -171,10 +223,8 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
             *error = "unknown option " + name;
             return false;
         }
-        if (!ok) {
-            *error = "bad value for " + name + ": " + value;
+        if (!ok)
             return false;
-        }
     }
     if (!o->recordPath.empty() && !o->window) {
         *error = "--record needs --window";
@@ -225,7 +275,7 @@ int main(int argc, char** argv) {
         }
         std::stringstream text;
         text << in.rdbuf();
-        if (!ParseInputScript(text.str(), &events, &error)) {
+        if (!ParseInputScript(text.str(), o.frames, &events, &error)) {
             std::fprintf(stderr, "funyamo-replay: %s: %s\n", o.inputPath.c_str(), error.c_str());
             return 2;
         }

@@ -107,4 +107,27 @@ TEST_F(PackerTest, AFolderIsPackedBesideItselfAndAFailedPackKeepsTheOldArchive) 
     EXPECT_EQ(bytes, ToBytes("packed"));
 }
 
+TEST_F(PackerTest, NamesHoldingABackslashAreRefusedWithAMessage) {
+    // "ソ" is 0x83 0x5C in Shift-JIS: its second byte is no separator, and it packs.
+    struct Case {
+        const char* name;
+        bool packs;
+    };
+    const Case cases[] = {
+        {"se\\se_3.wav", false}, {"back\\", false}, {"\\", false}, {"ソ.wav", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempGameFolder here;
+        WriteTextFile(std::string("PAMU/") + c.name, "x");
+        std::string output;
+        EXPECT_EQ(RunPackTool("pack PAMU" + kKey, &output), c.packs ? 0 : 1) << output;
+        if (!c.packs) {
+            EXPECT_NE(output.find("which the game reads as a folder separator"), std::string::npos)
+                << output;
+        }
+        struct stat st;
+        EXPECT_EQ(stat("PAMU.PKX", &st) == 0, c.packs);
+    }
+}
+
 } // namespace

@@ -1,0 +1,13 @@
+// Inside the kit: what the game's own decoders make of a content file, for the content
+// checker. Pictures go through the picture decoder, sounds and tunes through the mixer of
+// the window (on a silent audio device), each read with its file kind's size cap.
+#pragma once
+
+#include <string>
+
+enum class MediaKind { Picture, Sound, Tune };
+
+// Empty when the game can use the file at path (a game path, plain or packed) as that
+// kind of media; otherwise why not, in a few words. A file that does not exist is no
+// problem here (the checker reports it as missing).
+std::string MediaProblem(const char* path, MediaKind kind);
