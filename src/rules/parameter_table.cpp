@@ -21,22 +21,6 @@ const char* const ParameterTableFiles[3] = {
 
 namespace {
 
-// The highest hp at each level, 1 to 5.
-constexpr int hpCaps[5] = {200, 500, 1000, 2000, 5000};
-
-struct LevelStep {
-    int level;
-    int marksNeeded; // blackMarks + whiteMarks
-    int hp;
-};
-// What the sum of both marks raises each level to; the new level also names levelUpKind.
-constexpr LevelStep levelSteps[4] = {
-    {1, 400, 500},
-    {2, 800, 1000},
-    {3, 1500, 2000},
-    {4, 3000, 5000},
-};
-
 // The record's fields after level, in record and column order.
 int* StatField(CharacterRecord& r, int j) {
     int* fields[7] = {&r.level,      &r.hp,           &r.points,   &r.blackMarks,

@@ -11,6 +11,22 @@ constexpr int ParameterColumns = 7;
 // whiteMarks, hiddenPoints and alignment.
 extern int ParameterTable[ParameterRows][ParameterColumns];
 
+// The highest hp at each level, 1 to 5.
+constexpr int hpCaps[5] = {200, 500, 1000, 2000, 5000};
+
+struct LevelStep {
+    int level;
+    int marksNeeded; // blackMarks + whiteMarks
+    int hp;
+};
+// What the sum of both marks raises each level to; the new level also names levelUpKind.
+constexpr LevelStep levelSteps[4] = {
+    {1, 400, 500},
+    {2, 800, 1000},
+    {3, 1500, 2000},
+    {4, 3000, 5000},
+};
+
 // The table files of the three kinds, by kind.
 extern const char* const ParameterTableFiles[3];
 

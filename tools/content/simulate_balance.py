@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """simulate_balance: how many commands a player needs from level 1 to level 5.
 
-    simulate_balance.py GAME_DIR [--seeds N] [--kind K] [--verbose] [--check]
+    simulate_balance.py LINT GAME_DIR [--seeds N] [--kind K] [--verbose] [--check]
 
-Plays the built tables of the sample game (KEMU/par/ev_*.csv and par_*.csv, read as the
-game reads them) with two simulated players, once per seed 0 .. N-1 (default 100) for each
+Plays the built tables of the sample game (KEMU/par/ev_*.csv and par_*.csv) with two
+simulated players, once per seed 0 .. N-1 (default 100) for each
 creature, and prints the spread of the number of commands from a new creature to level 5,
 with the minutes at 2.5 commands a minute, and the outcomes. With --check the run fails
 unless the random player reaches level 5 after 90 to 150 minutes (median) and meets the
@@ -16,7 +16,12 @@ body; when the health falls to a quarter of what its level allows, it puts the c
 sleep (scene 999) instead, which counts as a command too. The harsh player does the same
 with the harsh commands only: those whose every scene gives more black marks than white
 ones. The random player's figure is the balance; the harsh one shows that the bad outcome
-can be met. The rules are the game's: the chooser's draw
+can be met.
+
+What the game reads and knows comes from the game itself, through `LINT --facts GAME_DIR`
+(the content checker funyamo-lint): the table rows as its reader reads them, the health cap
+of each level, the marks that raise a level, the commands each level unlocks, the point
+costs and the regions of each body. The rules played here are the game's: the chooser's draw
 of 0 to 99 over the event table's rows by weight, the first parameter row of the scene
 added with the point cost taken off, the health cap of the level, values kept within 0 to
 9999, one level at most per scene by the sum of the marks, and the alignment the status
@@ -24,40 +29,32 @@ panel derives from the marks before each command. A run ends at level 5 (good wh
 white marks lead or the points pass 100, as the game decides), or when the health runs out.
 """
 
-import os
+import json
 import random
 import statistics
+import subprocess
 import sys
-
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_tables import KINDS, load_like_the_game  # noqa: E402
 
 COMMANDS_A_MINUTE = 2.5
 SLEEP_SCENE = 999
-HP_CAP = {1: 200, 2: 500, 3: 1000, 4: 2000, 5: 5000}
-# Sum of the marks that raises level L, and the health the new level starts with.
-LEVEL_UP = {1: (400, 500), 2: (800, 1000), 3: (1500, 2000), 4: (3000, 5000)}
-# The last free and point command each level unlocks.
-FREE_LIMIT = {1: 10, 2: 15, 3: 20, 4: 25, 5: 30}
-POINT_LIMIT = {1: 34, 2: 36, 3: 38, 4: 40, 5: 42}
-# Point costs of commands 31 to 42 for kinds 0, 1 and 2.
-POINT_COSTS = {
-    0: (50, 60, 40, 60, 120, 100, 160, 160, 220, 240, 400, 320),
-    1: (40, 40, 60, 60, 80, 100, 150, 150, 200, 240, 400, 300),
-    2: (60, 80, 80, 100, 140, 160, 200, 200, 260, 240, 400, 360),
-}
 
 
-def load_tables(game, kind):
-    folder = os.path.join(game, "KEMU", "par")
-    with open(os.path.join(folder, f"ev_{KINDS[kind]}.csv"), "rb") as f:
-        events = load_like_the_game(f.read(), 17, b",;~")
-    with open(os.path.join(folder, f"par_{KINDS[kind]}.csv"), "rb") as f:
-        params = load_like_the_game(f.read(), 7, b",;")
+def game_facts(lint, game):
+    """What the game reads and knows, from funyamo-lint --facts."""
+    run = subprocess.run([lint, "--facts", game], stdout=subprocess.PIPE)
+    if run.returncode != 0:
+        raise SystemExit(f"{lint} --facts {game} failed (exit {run.returncode})")
+    facts = json.loads(run.stdout)
+    levels = {entry["level"]: entry for entry in facts["levels"]}
+    return levels, {kind["kind"]: kind for kind in facts["kinds"]}
+
+
+def load_tables(kind):
+    """The event rows, and each scene's first parameter row (the one the game applies)."""
     rows = {}
-    for row in params:
+    for row in kind["parameters"]["rows"]:
         rows.setdefault(row[0], row[1:])
-    return events, rows
+    return kind["events"]["rows"], rows
 
 
 def alignment(level, black, white):
@@ -87,14 +84,14 @@ def choose_scene(events, command, record, draw):
     return result
 
 
-def apply_row(params, scene, record, cost):
+def apply_row(levels, params, scene, record, cost):
     """The parameter row of a scene, as the game applies it; False when the scene has none."""
     if scene not in params:
         return False
     for field, change in zip(("hp", "points", "black", "white", "hidden", "alignment"), params[scene]):
         value = record[field] + change - (cost if field == "points" else 0)
         if field == "hp":
-            value = min(value, HP_CAP[record["level"]])
+            value = min(value, levels[record["level"]]["hpCap"])
         record[field] = max(0, min(9999, value))
     return True
 
@@ -103,56 +100,59 @@ def harsh_commands(events, params, kind):
     """The commands whose every scene, on any part of the body, gives more black marks than
     white ones."""
     harsh = set()
+    regions = kind["bodyRegions"]
     for command in range(1, 43):
-        scenes = {row[0] for row in events if row[1] % 100 == command and 100 < row[1] < 400}
+        scenes = {row[0] for row in events if row[1] % 100 == command and row[1] // 100 in regions}
         if scenes and all(s in params and params[s][2] > params[s][3] for s in scenes):
             harsh.add(command)
     return harsh
 
 
-def play(events, params, kind, seed, allowed):
+def play(levels, events, params, kind, seed, allowed):
     """One player from a new creature, using the allowed commands; returns (commands,
     outcome)."""
     rng = random.Random(seed)
     record = {"level": 1, "hp": 200, "points": 0, "black": 100, "white": 100, "hidden": 0,
               "alignment": 5000}
-    regions = (1, 2, 3) if kind == 0 else (1, 2)
+    name, regions, costs = kind["name"], kind["bodyRegions"], kind["pointCosts"]
     commands = 0
     while commands < 100000:
         level = record["level"]
         record["alignment"] = alignment(level, record["black"], record["white"])
         commands += 1
-        if record["hp"] <= HP_CAP[level] // 4:
+        if record["hp"] <= levels[level]["hpCap"] // 4:
             scene, cost = SLEEP_SCENE, 0
         else:
-            choices = [c for c in range(1, FREE_LIMIT[level] + 1) if c in allowed]
-            choices += [c for c in range(31, POINT_LIMIT[level] + 1)
-                        if c in allowed and POINT_COSTS[kind][c - 31] <= record["points"]]
+            unlocked = levels[level]["commands"]
+            choices = [c for c in unlocked if c <= 30 and c in allowed]
+            choices += [c for c in unlocked
+                        if c >= 31 and c in allowed and costs[str(c)] <= record["points"]]
             command = rng.choice(choices)
-            cost = POINT_COSTS[kind][command - 31] if command >= 31 else 0
+            cost = costs[str(command)] if command >= 31 else 0
             scene = choose_scene(events, rng.choice(regions) * 100 + command, record,
                                  rng.randrange(100))
             if scene == 0:
-                raise SystemExit(f"{KINDS[kind]}: no scene for command {command} at {record}")
-        if not apply_row(params, scene, record, cost):
-            raise SystemExit(f"{KINDS[kind]}: scene {scene} has no parameter row")
-        if record["black"] + record["white"] >= LEVEL_UP[level][0]:
-            record["level"], record["hp"] = level + 1, LEVEL_UP[level][1]
+                raise SystemExit(f"{name}: no scene for command {command} at {record}")
+        if not apply_row(levels, params, scene, record, cost):
+            raise SystemExit(f"{name}: scene {scene} has no parameter row")
+        step = levels[level]
+        if "marksToRise" in step and record["black"] + record["white"] >= step["marksToRise"]:
+            record["level"], record["hp"] = level + 1, step["hpAfterRise"]
             if record["level"] == 5:
                 good = record["white"] - record["black"] > 0 or record["points"] > 100
                 return commands, "good" if good else "bad"
         elif record["hp"] == 0:
             return commands, "exhausted"
-    raise SystemExit(f"{KINDS[kind]}: seed {seed} never reaches level 5")
+    raise SystemExit(f"{name}: seed {seed} never reaches level 5")
 
 
 def main():
     args = sys.argv[1:]
-    if not args:
+    if len(args) < 2:
         sys.stderr.write(__doc__)
         return 2
-    game, seeds, kinds, verbose, check = args[0], 100, sorted(KINDS), False, False
-    rest = args[1:]
+    lint, game, seeds, kinds, verbose, check = args[0], args[1], 100, [0, 1, 2], False, False
+    rest = args[2:]
     while rest:
         option = rest.pop(0)
         if option == "--seeds" and rest:
@@ -166,20 +166,21 @@ def main():
         else:
             sys.stderr.write(__doc__)
             return 2
+    levels, facts = game_facts(lint, game)
     failures = []
-    for kind in kinds:
-        events, params = load_tables(game, kind)
+    for kind in (facts[k] for k in kinds):
+        events, params = load_tables(kind)
         for player in ("random", "harsh"):
             allowed = set(range(1, 43))
             if player == "harsh":
                 allowed = harsh_commands(events, params, kind)
-            runs = [play(events, params, kind, seed, allowed) for seed in range(seeds)]
+            runs = [play(levels, events, params, kind, seed, allowed) for seed in range(seeds)]
             if verbose:
                 for seed, (n, outcome) in enumerate(runs):
-                    print(f"{KINDS[kind]} {player} seed {seed}: {n} commands, {outcome}")
+                    print(f"{kind['name']} {player} seed {seed}: {n} commands, {outcome}")
             counts = sorted(n for n, outcome in runs if outcome != "exhausted")
             outcomes = {o: sum(1 for _, r in runs if r == o) for o in ("good", "bad", "exhausted")}
-            name = f"{KINDS[kind]}, {player} player"
+            name = f"{kind['name']}, {player} player"
             if not counts:
                 print(f"{name}: no run reaches level 5; outcomes {outcomes}")
                 failures.append(f"{name} never reaches level 5")

@@ -4,14 +4,11 @@
 #include <set>
 #include <vector>
 
-#include "chara/body_parts.h"
-#include "frame/command_ids.h"
 #include "frame/scene_numbers.h"
 #include "media_check.h"
-#include "rules/command_table.h"
 #include "rules/event_table.h"
-#include "rules/guest_visit.h"
 #include "rules/parameter_table.h"
+#include "rules/producible_ids.h"
 #include "save/slots.h"
 
 namespace {
@@ -62,45 +59,22 @@ std::set<int> WithChains(const KindFacts& k, std::set<int> scenes) {
 }
 
 std::set<int> BodyIds(int kind, int level) {
-    std::set<int> ids;
-    int regions[3];
-    const int count = HostBodyRegions(kind, regions);
-    for (int r = 0; r < count; r++) {
-        for (int c = 1; c <= 30; c++)
-            if (freeCommands[c - 1].level <= level)
-                ids.insert(regions[r] * BodyRegionFactor + c);
-        for (int c = 31; c <= 42; c++)
-            if (pointCommands[c - 31].level <= level)
-                ids.insert(regions[r] * BodyRegionFactor + c);
-    }
-    return ids;
+    int ids[MostBodyIds];
+    const int count = BodyCommandIds(kind, level, ids);
+    return std::set<int>(ids, ids + count);
 }
 
 std::set<int> GuestIds(int guest) {
-    std::set<int> ids = {IdleWithGuestBase + guest, GuestArrivesBase + guest,
-                         GuestSentHomeBase + guest, HostClickedWithGuestBase + guest};
-    int clicks[8];
-    const int count = GuestClickIds(guest, clicks);
-    ids.insert(clicks, clicks + count);
-    return ids;
+    int ids[MostGuestIds];
+    const int count = GuestVisitIds(guest, ids);
+    return std::set<int>(ids, ids + count);
 }
 
 // Every command id the program can produce for a creature at a level.
-std::set<int> ProducibleIds(int kind, int level) {
-    std::set<int> ids = BodyIds(kind, level);
-    ids.insert(IdleRandomOddId);
-    ids.insert(IdleRandomEvenId);
-    for (int hour = 0; hour < 6; hour++)
-        ids.insert(IdleHourFirstId + hour);
-    if (level >= GuestVisitLevel) {
-        int guests[3];
-        const int count = GuestsAtLevel(level, guests);
-        for (int g = 0; g < count; g++) {
-            const std::set<int> more = GuestIds(guests[g]);
-            ids.insert(more.begin(), more.end());
-        }
-    }
-    return ids;
+std::set<int> ProducibleIdSet(int kind, int level) {
+    int ids[MostProducibleIds];
+    const int count = ProducibleIds(kind, level, ids);
+    return std::set<int>(ids, ids + count);
 }
 
 // The values worth trying for one field: 0 and where each row's range starts and ends.
@@ -252,7 +226,7 @@ void CheckKind(Findings& f, const KindFacts& k) {
     // Each id is reported at the first level that lacks a row.
     std::map<int, std::vector<int>> levelsOfId;
     for (int level = 1; level <= HighestLevel; level++)
-        for (int id : ProducibleIds(k.kind, level))
+        for (int id : ProducibleIdSet(k.kind, level))
             levelsOfId[id].push_back(level);
     for (const auto& [id, levels] : levelsOfId)
         for (int level : levels)
