@@ -75,8 +75,8 @@ first=$!
 for ((n = 1; n <= seconds; n++)); do
     # Once the first game is well into its saves.
     for _ in $(seq 200); do
-        [ "$(grep -c '"event":"save"' first.jsonl 2>/dev/null)" -ge $((n * saves / (seconds + 1))) ] &&
-            break
+        made=$(grep -c '"event":"save"' first.jsonl 2>/dev/null)
+        [ "${made:-0}" -ge $((n * saves / (seconds + 1))) ] && break
         sleep 0.05
     done
     kill -0 "$first" 2>/dev/null || fail "the first game ended before the second game $n started"
