@@ -4,6 +4,7 @@
 
 #include "app/options_menu.h"
 #include "chara/sprite_sets.h"
+#include "frame/error_texts.h"
 #include "frame/frame_state.h"
 #include "frame/hover.h"
 #include "frame/media.h"
@@ -11,6 +12,7 @@
 #include "frame/play_state.h"
 #include "frame/scene_states.h"
 #include "kit/archive/archive.h"
+#include "kit/base/sjis.h"
 #include "kit/kit.h"
 #include "rules/event_table.h"
 #include "rules/follow_ups.h"
@@ -29,6 +31,13 @@
 
 const char GameTitle[] = "\x82\xD3\x82\xC9\x82\xE1\x82\xE0\x93\xFA\x98"
                          "a ver1.0b";
+
+// "ほかのふにゃも日和がこのフォルダで動いています。": another game holds the game folder.
+const char FolderInUseText[] =
+    "\x82\xD9\x82\xA9\x82\xCC\x82\xD3\x82\xC9\x82\xE1\x82\xE0\x93\xFA\x98"
+    "a\x82\xAA\x82\xB1\x82\xCC\x83t\x83H\x83\x8B\x83_\x82\xC5\x93\xAE\x82\xA2\x82\xC4\x82\xA2\x82"
+    "\xDC\x82\xB7\x81"
+    "B\nAnother game is running in this folder.";
 
 ScreenSteps screenSteps = {LaunchNoticeStep, TitleStep, DayGreetingStep};
 
@@ -248,6 +257,13 @@ int RunGame(const PlayStart* start) {
     StartUp();
     if (InitPlatform() == -1)
         return -1;
+    // Two games on one folder would each rewrite the files from their own memory, undoing
+    // the other's saves; the second says so and ends before it reads or writes a save.
+    if (!LockGameFolder()) {
+        ShowMessageBox(0, FolderInUseText, ErrorCaption);
+        ShutdownPlatform();
+        return 1;
+    }
     SetUpMedia();
     if (start)
         EnterPlay(*start);
@@ -262,4 +278,14 @@ int RunGame(const PlayStart* start) {
         gameObserver.loopEnded();
     ShutDown();
     return 0;
+}
+
+int TellStartProblem(const char* textUtf8) {
+    std::fprintf(stderr, "funyamo: %s\n", textUtf8);
+    SetWindowTitle(GameTitle);
+    if (InitPlatform() == -1)
+        return 1;
+    ShowMessageBox(0, Utf8ToCp932(textUtf8).c_str(), ErrorCaption);
+    ShutdownPlatform();
+    return 1;
 }

@@ -24,9 +24,14 @@ struct PlayStart {
 };
 
 // Runs the whole program on the kit chosen beforehand, from the launch notice or title,
-// or straight in play when start is given; returns its exit code (-1 when the kit cannot
-// start, else 0).
+// or straight in play when start is given; returns its exit code: -1 when the kit cannot
+// start, 1 when another running game holds the game folder (told in a box), else 0.
 int RunGame(const PlayStart* start = nullptr);
+
+// Tells the player in a message box (and on standard error) why the game cannot start,
+// with a UTF-8 text; returns the exit code, 1. The launcher's way to be seen, since a
+// desktop entry shows nobody its standard error.
+int TellStartProblem(const char* textUtf8);
 
 // One frame of play (scene states 2 and 3).
 void RunPlayFrame();

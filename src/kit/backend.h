@@ -4,6 +4,7 @@
 // turns its events into those, shows finished frames, keeps time and makes sound.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 
@@ -71,6 +72,9 @@ extern const PlatformBackend windowBackend;
 extern const PlatformBackend headlessBackend;
 // The backend of the running kit; chosen before InitPlatform.
 extern const PlatformBackend* backend;
+// Set when the system asked the program to end (a termination, an interrupt, a hang-up or a
+// quit signal) while the kit runs: the next message pump ends the game.
+extern volatile sig_atomic_t quitSignalled;
 
 // Settings taken before InitPlatform.
 struct KitSettings {

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <utility>
 
@@ -222,14 +224,42 @@ int FindPlainPath(const char* path, char* out, int outSize) {
     return 1;
 }
 
+DiskCalls diskCalls = {write, fsync, fsync};
+
 namespace {
+
+// The lock on the game folder: its descriptor while the lock is held, -1 otherwise.
+int gameFolderLock = -1;
+bool gameFolderHeld = false;
+
+// The path as the player would look for it: a relative one is completed with the working
+// directory.
+std::string FullPath(const std::string& path) {
+    char cwd[4096];
+    if (!path.empty() && path[0] == '/')
+        return path;
+    if (!getcwd(cwd, sizeof cwd))
+        return path;
+    return path == "." ? std::string(cwd) : std::string(cwd) + "/" + path;
+}
+
+// Says on standard error why a file could not be replaced: what was being done, to which
+// file, and the system's reason. The game's own report stays as it is; this is for whoever
+// looks for the cause.
+void TellWriteFailure(const char* path, const char* step, const std::string& onPath, int error) {
+    std::fprintf(stderr, "funyamo: cannot save %s: %s %s failed: %s\n",
+                 Printable(FullPath(path)).c_str(), step, Printable(FullPath(onPath)).c_str(),
+                 std::strerror(error));
+}
 
 // Writes all of bytes to the open file, through short writes and interruptions.
 bool WriteAll(int fd, const unsigned char* bytes, size_t size) {
     while (size > 0) {
-        const ssize_t n = write(fd, bytes, size);
+        const ssize_t n = diskCalls.write(fd, bytes, size);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = ENOSPC;
         if (n <= 0)
             return false;
         bytes += n;
@@ -238,18 +268,96 @@ bool WriteAll(int fd, const unsigned char* bytes, size_t size) {
     return true;
 }
 
-// Flushes the folder that holds path, which makes a rename in it last through a power cut.
-bool SyncFolderOf(const std::string& path) {
+std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Flushes the folder that holds path, which makes a rename in it last through a power cut.
+// A file system that cannot flush folders at all (some shared and FUSE folders answer
+// EINVAL or ENOTSUP) has already done all it can once the rename is made, as databases
+// hold too; any other failure is one.
+bool SyncFolderOf(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        TellWriteFailure(path.c_str(), "opening the folder", folder, errno);
         return false;
-    const bool synced = fsync(fd) == 0;
+    }
+    bool synced = diskCalls.syncFolder(fd) == 0;
+    if (!synced && (errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP))
+        synced = true;
+    else if (!synced)
+        TellWriteFailure(path.c_str(), "flushing the folder", folder, errno);
     close(fd);
     return synced;
+}
+
+constexpr char NameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int TempTagLength = 6;
+
+// Whether name is a temporary file of a replacement of `file`: "<file>.XXXXXX.tmp", or
+// "<file>.tmp" as earlier versions named it.
+bool IsTemporaryOf(const std::string& name, const std::string& file) {
+    if (name == file + ".tmp")
+        return true;
+    if (name.size() != file.size() + 1 + TempTagLength + 4 || name.compare(0, file.size(), file) ||
+        name[file.size()] != '.' || name.compare(name.size() - 4, 4, ".tmp"))
+        return false;
+    for (int i = 0; i < TempTagLength; i++)
+        if (!std::strchr(NameLetters, name[file.size() + 1 + i]) || !name[file.size() + 1 + i])
+            return false;
+    return true;
+}
+
+// Removes the temporary files that replacements of path left when the game was killed in
+// the middle of one. Only while this game holds the folder: without the lock, such a file
+// may be another game's write in progress. A link is removed itself, never followed.
+void RemoveLeftoverTemporaries(const std::string& path) {
+    if (gameFolderLock < 0)
+        return;
+    const std::string folder = FolderOf(path);
+    const std::string file = NameOf(path);
+    DIR* d = opendir(folder.c_str());
+    if (!d)
+        return;
+    while (dirent* e = readdir(d)) {
+        struct stat st;
+        const std::string entry = folder + "/" + e->d_name;
+        if (IsTemporaryOf(e->d_name, file) && lstat(entry.c_str(), &st) == 0 &&
+            (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            unlink(entry.c_str());
+    }
+    closedir(d);
+}
+
+// Creates a temporary file beside path under a name no other file has: never an existing
+// file, never through a link planted in its place. Its descriptor, or -1 with errno set.
+int CreateTemporaryBeside(const std::string& path, std::string* tempPath) {
+    static unsigned counter = 0;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t seed = static_cast<uint64_t>(now.tv_nsec) ^ static_cast<uint64_t>(getpid()) << 32;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        uint64_t tag = seed + 0x9E3779B97F4A7C15ull * ++counter;
+        tag ^= tag >> 29;
+        std::string name = path + ".";
+        for (int i = 0; i < TempTagLength; i++, tag /= sizeof NameLetters - 1)
+            name += NameLetters[tag % (sizeof NameLetters - 1)];
+        name += ".tmp";
+        const int fd =
+            open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) {
+            *tempPath = name;
+            return fd;
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -257,17 +365,78 @@ bool SyncFolderOf(const std::string& path) {
 int ReplacePlainFile(const char* path, const unsigned char* bytes, int size) {
     if (!path || size < 0 || (size > 0 && !bytes))
         return 0;
-    const std::string tempPath = std::string(path) + ".tmp";
-    const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
+    RemoveLeftoverTemporaries(path);
+    std::string tempPath = std::string(path) + ".tmp";
+    const int fd = CreateTemporaryBeside(path, &tempPath);
+    if (fd < 0) {
+        TellWriteFailure(path, "creating", tempPath, errno);
         return -1;
-    bool written = WriteAll(fd, bytes, static_cast<size_t>(size)) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || std::rename(tempPath.c_str(), path) != 0) {
+    }
+    const char* step = "writing";
+    bool written = WriteAll(fd, bytes, static_cast<size_t>(size));
+    if (written) {
+        step = "flushing";
+        written = diskCalls.syncFile(fd) == 0;
+    }
+    int error = errno;
+    if (close(fd) != 0 && written) {
+        step = "closing";
+        error = errno;
+        written = false;
+    }
+    if (written && std::rename(tempPath.c_str(), path) != 0) {
+        TellWriteFailure(path, ("renaming " + Printable(FullPath(tempPath)) + " to").c_str(), path,
+                         errno);
+        std::remove(tempPath.c_str());
+        return 0;
+    }
+    if (!written) {
+        TellWriteFailure(path, step, tempPath, error);
         std::remove(tempPath.c_str());
         return 0;
     }
     return SyncFolderOf(path) ? 1 : 0;
+}
+
+int LockGameFolder() {
+    ReleaseGameFolder();
+    // A lock on the folder itself, not on a file in it: nothing is created, and the system
+    // lets it go when the game ends in any way, a crash or a kill included, so a folder is
+    // never left locked.
+    const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        gameFolderLock = fd;
+        gameFolderHeld = true;
+        return 1;
+    }
+    const int error = errno;
+    if (fd >= 0)
+        close(fd);
+    if (fd >= 0 && error == EWOULDBLOCK) {
+        std::fprintf(stderr,
+                     "funyamo: another game is running in the game folder %s; this one ends "
+                     "without writing there\n",
+                     Printable(FullPath(".")).c_str());
+        return 0;
+    }
+    // Where the file system has no locks (some network folders), the game still runs.
+    std::fprintf(stderr,
+                 "funyamo: the game folder %s cannot be locked (%s); a second game started on it "
+                 "would not be stopped\n",
+                 Printable(FullPath(".")).c_str(), std::strerror(error));
+    gameFolderHeld = true;
+    return 1;
+}
+
+bool GameFolderHeld() {
+    return gameFolderHeld;
+}
+
+void ReleaseGameFolder() {
+    if (gameFolderLock >= 0)
+        close(gameFolderLock);
+    gameFolderLock = -1;
+    gameFolderHeld = false;
 }
 
 int SetArchiveExtension(const char* extension) {

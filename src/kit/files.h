@@ -1,6 +1,8 @@
 // Inside the kit: reading content files by the game's paths.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -37,3 +39,17 @@ bool ListContentFolder(const char* path, std::vector<std::string>* names);
 // by its cap). With the archive lookup on, an archive covering the path is read instead of
 // the plain file.
 bool ReadContentFile(const char* path, std::vector<unsigned char>* out, FileCap cap);
+
+// The system calls that replacing a file goes through; tests put failing ones in their place
+// to play a full disk or a file system that cannot flush folders.
+struct DiskCalls {
+    ssize_t (*write)(int fd, const void* bytes, size_t size);
+    int (*syncFile)(int fd);
+    int (*syncFolder)(int fd);
+};
+extern DiskCalls diskCalls;
+
+// Whether this game holds its game folder (LockGameFolder): only then does it write in it.
+bool GameFolderHeld();
+// Lets the game folder go; ShutdownPlatform calls it.
+void ReleaseGameFolder();

@@ -108,12 +108,19 @@ int SetArchiveLookup(int flag);
 // or the path does not fit.
 int FindPlainPath(const char* path, char* out, int outSize);
 // Replaces the file at path (a path on disk, as FindPlainPath gives it) with size bytes:
-// they go to path + ".tmp", are flushed to the disk and renamed over the file, and then the
-// folder itself is flushed, so that a crash or a power cut leaves the old file or the new
-// one, never a mixture and never none. 1 when replaced; 0 when writing, flushing or
-// renaming failed (the temporary file is removed; the file is the old one, or the new one
-// when only the folder's flush failed); -1 when the temporary file cannot be created.
+// they go to a temporary file beside it under a name of its own (created anew, never through
+// a link), are flushed to the disk and renamed over the file, and then the folder itself is
+// flushed, so that a crash or a power cut leaves the old file or the new one, never a
+// mixture and never none. 1 when replaced; 0 when writing, flushing or renaming failed (the
+// temporary file is removed; the file is the old one, or the new one when only the folder's
+// flush failed); -1 when the temporary file cannot be created. A failure is told on
+// standard error with the file and the system's reason.
 int ReplacePlainFile(const char* path, const unsigned char* bytes, int size);
+// The game folder (the working directory) is played by one game at a time: this takes it
+// for the running game until ShutdownPlatform, the system letting it go should the game
+// crash. 1 when taken (also where the file system has no locks, which is told on standard
+// error); 0 when another running game holds it: this one must end without writing there.
+int LockGameFolder();
 
 // Window services: a modal box with one OK button, owned by the game window when
 // ownedByGame is 1; and whether the game window is the active one (has input focus).

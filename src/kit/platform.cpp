@@ -1,19 +1,40 @@
 // Start and end of the kit, the window settings and message pumping.
+#include <csignal>
 #include <cstdio>
 
 #include "kit/backend.h"
 #include "kit/base/sjis.h"
+#include "kit/files.h"
 #include "kit/input_journal.h"
 #include "kit/kit.h"
 
 RawInput rawInput;
 KitSettings kitSettings = {"", 1};
 const PlatformBackend* backend = nullptr;
+volatile sig_atomic_t quitSignalled = 0;
 
 namespace {
 
 const PlatformBackend* chosenBackend = &windowBackend;
 bool running = false;
+
+// The system asking the program to end: an interrupt, a termination, the terminal gone
+// (hang-up) or a quit key. Each ends the game as closing it from the system does, through
+// the normal shutdown that saves the creature, rather than killing it unsaved.
+constexpr int QuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void OnQuitSignal(int) {
+    quitSignalled = 1;
+}
+
+void CatchQuitSignals(bool on) {
+    struct sigaction action = {};
+    action.sa_handler = on ? OnQuitSignal : SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : QuitSignals)
+        sigaction(signal, &action, nullptr);
+}
 
 } // namespace
 
@@ -70,8 +91,11 @@ int InitPlatform() {
     rawInput.focused = 1;
     ResetInputJournal();
     backend = chosenBackend;
+    quitSignalled = 0;
+    CatchQuitSignals(true);
     if (backend->open(Cp932ToUtf8(kitSettings.caption).c_str()) != 0) {
         backend = nullptr;
+        CatchQuitSignals(false);
         return -1;
     }
     running = true;
@@ -90,6 +114,8 @@ int ShutdownPlatform() {
     ReleaseAllImages();
     ReleaseAllDataFiles();
     backend->close();
+    ReleaseGameFolder();
+    CatchQuitSignals(false);
     backend = nullptr;
     running = false;
     return 0;
@@ -100,6 +126,8 @@ int ProcessWindowMessages() {
         return -1;
     backend->pump();
     ApplyInputJournal();
+    if (quitSignalled)
+        rawInput.quit = 1;
     return rawInput.quit ? -1 : 0;
 }
 

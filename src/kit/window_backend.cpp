@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kit/backend.h"
+#include "kit/files.h"
 #include "kit/frame_changes.h"
 #include "kit/input_journal.h"
 #include "kit/kit.h"
@@ -286,7 +287,9 @@ int Open(const char* captionUtf8) {
 }
 
 void Close() {
-    RememberWindow();
+    // Only a game that holds its game folder writes in it.
+    if (GameFolderHeld())
+        RememberWindow();
     CloseWindowSound();
     if (win.texture)
         SDL_DestroyTexture(win.texture);
@@ -449,6 +452,10 @@ void MessageBoxInWindow(const MessageBoxButton& button, const std::vector<uint32
     bool pressedOnButton = false;
     while (true) {
         SDL_Event e;
+        if (quitSignalled) {
+            rawInput.quit = 1;
+            return;
+        }
         if (!SDL_WaitEventTimeout(&e, 100))
             continue;
         if (e.type == SDL_QUIT) {

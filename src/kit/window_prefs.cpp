@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/files.h"
+#include "kit/kit.h"
 
 const char WindowPrefsFile[] = "window.txt";
 
@@ -76,15 +77,9 @@ bool WriteWindowPrefs(const WindowPrefs& prefs) {
     std::string path = ResolvePlainPath(WindowPrefsFile);
     if (path.empty())
         path = WindowPrefsFile;
-    const std::string temporary = path + ".tmp";
+    // Replaced as the saves are, so that a link planted in the folder is never written
+    // through.
     const std::string text = FormatWindowPrefs(prefs);
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ReplacePlainFile(path.c_str(), reinterpret_cast<const unsigned char*>(text.data()),
+                            static_cast<int>(text.size())) == 1;
 }

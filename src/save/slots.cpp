@@ -1,5 +1,10 @@
 #include "save/slots.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <initializer_list>
 
@@ -48,33 +53,51 @@ int CurrentKind() {
     return kind >= 0 && kind <= 2 ? kind : 0;
 }
 
+namespace {
+
+// Up to `size` bytes of the slot file at path; -1 when there is no regular file there. It is
+// opened without waiting, so that a pipe or a device in a slot's place is refused rather
+// than waited on for good.
+int ReadSlotBytes(const char* path, unsigned char* out, int size) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    int done = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? 0 : -1;
+    while (done >= 0 && done < size) {
+        const ssize_t n = read(fd, out + done, static_cast<size_t>(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<int>(n);
+    }
+    close(fd);
+    return done;
+}
+
+} // namespace
+
 void ReadAllSlots() {
     for (int slot = 0; slot < SlotCount; slot++) {
         char path[1000];
         SlotPath(path, sizeof path, slot);
-        FILE* f = std::fopen(path, "rb");
-        if (!f) {
-            slotRecords[slot].kind = -1;
-            continue;
-        }
+        unsigned char bytes[64];
+        const int length = ReadSlotBytes(path, bytes, sizeof bytes);
         int* fields[16];
         FileFields(slotRecords[slot], slotDates[slot], fields);
-        for (int* field : fields) {
-            unsigned char b[4];
-            if (std::fread(b, 1, 4, f) != 4) {
-                // A file too short to say whose it is (a folder reads as none) holds nobody.
-                if (field == &slotRecords[slot].kind)
-                    slotRecords[slot].kind = -1;
-                break;
-            }
-            *field = static_cast<int>(ReadLe32(b));
-        }
-        std::fclose(f);
+        // A file too short to say whose it is (a folder or a pipe reads as none) holds
+        // nobody; the fields past the end of a short one keep their values.
+        if (length < 4)
+            slotRecords[slot].kind = -1;
+        for (int i = 0; i < 16 && 4 * i + 4 <= length; i++)
+            *fields[i] = static_cast<int>(ReadLe32(bytes + 4 * i));
     }
 }
 
 void WriteCurrentSlot() {
     if (currentSlot < 0 || currentSlot >= SlotCount) {
+        std::fprintf(stderr, "funyamo: save error: no creature is being played\n");
         ShowMessageBox(0, "save error", ErrorCaption);
         return;
     }
@@ -87,7 +110,8 @@ void WriteCurrentSlot() {
     // The new file is written beside the old one and renamed over it, so a crash in the
     // middle of a write never destroys the creature. A save that does not reach the disk
     // (no folder, a full disk, a folder in the file's place) is reported as the missing
-    // folder is, and the game ends with the old file whole.
+    // folder is, and the game ends with the old file whole; the real reason and the file
+    // are told on standard error.
     char path[1000];
     SlotPath(path, sizeof path, currentSlot);
     if (ReplacePlainFile(path, bytes, sizeof bytes) != 1) {

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -277,4 +280,38 @@ TEST_F(LoopTest, RightClickDropsTheChosenCommandInTheCommandView) {
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].path, "PAMU\\se\\se_5.wav");
     EXPECT_EQ(plays[0].frame, 15);
+}
+
+TEST_F(LoopTest, ASecondGameOnAHeldFolderSaysSoAndEndsBeforeWriting) {
+    // A running game holds the folder: here a lock of the test's own.
+    WriteSettingsFile(1, 0);
+    const int holder = open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    const auto before = FolderNames(".");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(Run({}, 30).empty()) << "no frame is played";
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"ほかのふにゃも日和がこのフォルダで動いています。\n"
+                                       "Another game is running in this folder."});
+    EXPECT_NE(told.find("another game is running in the game folder " + folder.path()),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(FolderNames("."), before);
+
+    // The holder ends (a crash lets the lock go as well): the folder is free again, and a
+    // game holds it while it runs.
+    close(holder);
+    betweenFrames = [](int) {
+        const int other = open(".", O_RDONLY | O_DIRECTORY);
+        EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0) << "the running game holds the folder";
+        close(other);
+    };
+    EXPECT_EQ(Run({}, 3).size(), 3u);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(MessageTexts().empty());
+    const int after = open(".", O_RDONLY | O_DIRECTORY);
+    EXPECT_EQ(flock(after, LOCK_EX | LOCK_NB), 0) << "the game let the folder go at its end";
+    close(after);
 }

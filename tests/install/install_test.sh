@@ -76,4 +76,50 @@ grep -qx 'scale 2' "$a/window.txt" || fail "the first player's window size was n
 grep -qx 'scale 1' "$b/window.txt" || fail "the second player's window is not their own"
 [ "$(cd "$prefix" && find . | sort)" = "$installed" ] || fail "files appeared in the install"
 [ -z "$(find "$prefix" -newer "$work/before-play")" ] || fail "the install was written to"
-echo "install test: two players, two game folders, the install untouched"
+
+# A player whose folder cannot be made sees a box saying what and where (the launcher's
+# standard error is seen by nobody); Enter closes it and the game ends without a file.
+broken() { # WHAT EXPECTED [VAR=VALUE...]
+    local what=$1 expected=$2
+    shift 2
+    env -u HOME -u XDG_DATA_HOME "$@" "$prefix/bin/funyamo" 2>"$work/err" &
+    pid=$!
+    local window=""
+    for _ in $(seq 50); do
+        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        kill -0 "$pid" 2>/dev/null || fail "$what: the game ended without a box: $(cat "$work/err")"
+        sleep 0.2
+    done
+    [ -n "$window" ] || fail "$what: no box appeared"
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || fail "$what: the game did not wait for its box"
+    xdotool mousemove --window "$window" 320 240
+    for _ in $(seq 50); do
+        xdotool key Return
+        sleep 0.1
+        kill -0 "$pid" 2>/dev/null || break
+    done
+    kill -0 "$pid" 2>/dev/null && fail "$what: Enter did not close the box"
+    wait "$pid"
+    local code=$?
+    pid=""
+    [ "$code" -eq 1 ] || fail "$what: exit code $code"
+    grep -qF "$expected" "$work/err" || fail "$what: standard error does not say '$expected'"
+}
+touch "$work/a-file"
+broken "no HOME" "Neither HOME nor XDG_DATA_HOME is set"
+broken "data folder is a file" "The game folder $work/a-file/funyamo cannot be made" \
+    XDG_DATA_HOME="$work/a-file"
+broken "HOME where nothing can be made" "The game folder /proc/nowhere/.local/share/funyamo" \
+    HOME=/proc/nowhere
+if [ "$(id -u)" -ne 0 ]; then
+    mkdir -p "$work/read-only/funyamo/save"
+    chmod 555 "$work/read-only/funyamo"
+    broken "read-only folder" "The game folder $work/read-only/funyamo is read-only" \
+        XDG_DATA_HOME="$work/read-only"
+    chmod 755 "$work/read-only/funyamo"
+fi
+[ -z "$(find "$work" -name window.txt -newer "$work/a-file")" ] || fail "a refused start wrote"
+echo "install test: two players, two game folders, the install untouched; folders that cannot" \
+    "be made are told in a box"

@@ -116,11 +116,18 @@ TEST_F(SettingsTest, AFailedWriteIsSilentAndLeavesTheOldFile) {
     WriteSettings();
     const std::string before = ReadFileText("system.dat");
     // A full disk: the writes to the temporary file fail.
-    ASSERT_EQ(symlink("/dev/full", "system.dat.tmp"), 0);
-    std::strcpy(boardNotes[0], "lost");
-    WriteSettings();
+    {
+        DiskFaults disk;
+        disk.FullDisk();
+        std::strcpy(boardNotes[0], "lost");
+        testing::internal::CaptureStderr();
+        WriteSettings();
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find(folder_.path() + "/system.dat: writing"), std::string::npos) << told;
+        EXPECT_NE(told.find("No space left on device"), std::string::npos) << told;
+    }
     EXPECT_EQ(ReadFileText("system.dat"), before);
-    EXPECT_FALSE(Exists("system.dat.tmp"));
+    EXPECT_EQ(FolderNames("."), std::vector<std::string>{"system.dat"}) << "no temporary file";
     for (const HeadlessRecord& r : HeadlessRecords())
         EXPECT_NE(r.type, HeadlessRecordType::MessageBox) << r.text;
 }

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -34,6 +35,8 @@ class SlotTest : public KitTest {
         currentSlot = -1;
         frameState.endRequested = 0;
         mkdir("save", 0755);
+        // As the game does at start.
+        ASSERT_EQ(LockGameFolder(), 1);
     }
     void TearDown() override {
         currentSlot = -1;
@@ -149,12 +152,17 @@ TEST_F(SlotTest, MissingSaveFolderIsReportedAndNeverCreated) {
         EXPECT_EQ(r.kind, -1);
     slotRecords[0] = Sample;
     currentSlot = 0;
+    testing::internal::CaptureStderr();
     WriteCurrentSlot();
+    const std::string told = testing::internal::GetCapturedStderr();
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "saveフォルダがありません");
     EXPECT_EQ(frameState.endRequested, 1);
     EXPECT_FALSE(Exists("save"));
+    // The box keeps its words; standard error tells the file and the system's reason.
+    EXPECT_NE(told.find(folder_.path() + "/save/save_0.dat"), std::string::npos) << told;
+    EXPECT_NE(told.find("No such file or directory"), std::string::npos) << told;
     EXPECT_EQ(slotDates[0].year, 2026) << "the date in memory stays stamped";
 }
 
@@ -162,14 +170,18 @@ TEST_F(SlotTest, ALeftoverOfAnInterruptedWriteIsIgnoredThenReplaced) {
     slotRecords[3] = Sample;
     currentSlot = 3;
     WriteCurrentSlot();
-    // The program stopped half way through the next write.
+    // The program stopped half way through the next write: the temporary names of this
+    // version and of earlier ones. Another slot's leftover is that slot's to remove.
     WriteFile("save/save_3.dat.tmp", {1, 2, 3});
+    WriteFile("save/save_3.dat.Ab12Cd.tmp", {1, 2, 3});
+    WriteFile("save/save_4.dat.Ab12Cd.tmp", {1, 2, 3});
     ReadAllSlots();
     EXPECT_EQ(slotRecords[3].hp, 1234);
 
     slotRecords[3].hp = 77;
     WriteCurrentSlot();
-    EXPECT_FALSE(Exists("save/save_3.dat.tmp"));
+    EXPECT_EQ(FolderNames("save"),
+              (std::vector<std::string>{"save_3.dat", "save_4.dat.Ab12Cd.tmp"}));
     ReadAllSlots();
     EXPECT_EQ(slotRecords[3].hp, 77);
     EXPECT_TRUE(Boxes().empty());
@@ -180,43 +192,109 @@ TEST_F(SlotTest, ASaveThatCannotReachTheDiskIsReportedAndTheOldFileStays) {
         const char* name;
         int slot;
         bool hadFile;
-        int (*provoke)(const char* slotPath, const char* tempPath);
+        // Sets the fault up; the disk's own calls come back after the case.
+        void (*provoke)(const char* slotPath, DiskFaults* disk);
+        const char* reason; // on standard error
     };
     const Case cases[] = {
         // The slot's name taken by a folder: the rename over it fails.
         {"folder", 2, false,
-         [](const char* slotPath, const char*) { return mkdir(slotPath, 0755); }},
+         [](const char* slotPath, DiskFaults*) { ASSERT_EQ(mkdir(slotPath, 0755), 0); },
+         "Is a directory"},
         // A full disk: the writes to the temporary file fail.
-        {"full disk", 3, true,
-         [](const char*, const char* tempPath) { return symlink("/dev/full", tempPath); }},
+        {"full disk", 3, true, [](const char*, DiskFaults* disk) { disk->FullDisk(); },
+         "No space left on device"},
+        // A folder whose flush fails for real: the new file may not last a power cut.
+        {"folder flush", 5, true,
+         [](const char*, DiskFaults* disk) { disk->FolderFlushFails(EIO); }, "Input/output error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = "save/save_" + std::to_string(c.slot) + ".dat";
-        const std::string tempPath = path + ".tmp";
         currentSlot = c.slot;
         slotRecords[c.slot] = Sample;
         if (c.hadFile)
             WriteCurrentSlot();
         const std::string before = ReadFileText(path);
-        ASSERT_EQ(c.provoke(path.c_str(), tempPath.c_str()), 0);
         const size_t boxesBefore = Boxes().size();
         frameState.endRequested = 0;
         slotRecords[c.slot].hp = 1;
-        WriteCurrentSlot();
+        std::string told;
+        {
+            DiskFaults disk;
+            c.provoke(path.c_str(), &disk);
+            testing::internal::CaptureStderr();
+            WriteCurrentSlot();
+            told = testing::internal::GetCapturedStderr();
+        }
 
         const auto boxes = Boxes();
         ASSERT_EQ(boxes.size(), boxesBefore + 1);
         EXPECT_EQ(boxes.back().text, "saveフォルダがありません");
         EXPECT_EQ(frameState.endRequested, 1);
-        EXPECT_FALSE(Exists(tempPath.c_str()));
-        EXPECT_EQ(ReadFileText(path), before);
+        EXPECT_NE(told.find(folder_.path() + "/" + path), std::string::npos) << told;
+        EXPECT_NE(told.find(c.reason), std::string::npos) << told;
+        for (const std::string& name : FolderNames("save"))
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
         ReadAllSlots();
+        if (std::string(c.name) == "folder flush") {
+            EXPECT_EQ(slotRecords[c.slot].hp, 1) << "the rename was made before the flush";
+            continue;
+        }
+        EXPECT_EQ(ReadFileText(path), before);
         if (c.hadFile)
             EXPECT_EQ(slotRecords[c.slot].hp, Sample.hp);
         else
             EXPECT_EQ(slotRecords[c.slot].kind, -1) << "a folder holds nobody";
     }
+}
+
+TEST_F(SlotTest, AFolderThatCannotBeFlushedStillSaves) {
+    // Shared and FUSE folders answer that they cannot flush a folder at all; the file is in
+    // place by then, and the game plays on.
+    for (int error : {EINVAL, ENOTSUP}) {
+        SCOPED_TRACE(error);
+        DiskFaults disk;
+        disk.FolderFlushFails(error);
+        slotRecords[1] = Sample;
+        slotRecords[1].hp = error;
+        currentSlot = 1;
+        WriteCurrentSlot();
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(frameState.endRequested, 0);
+        ReadAllSlots();
+        EXPECT_EQ(slotRecords[1].hp, error);
+    }
+}
+
+TEST_F(SlotTest, ALinkPlantedInTheSaveFolderIsNeverWrittenThrough) {
+    // Links where a temporary file went, pointing at a file of the player's elsewhere.
+    WriteFile("elsewhere.txt", {'m', 'i', 'n', 'e'});
+    const std::string target = folder_.path() + "/elsewhere.txt";
+    ASSERT_EQ(symlink(target.c_str(), "save/save_0.dat.tmp"), 0);
+    slotRecords[0] = Sample;
+    currentSlot = 0;
+    WriteCurrentSlot();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(ReadFileText("elsewhere.txt"), "mine");
+    struct stat st;
+    ASSERT_EQ(lstat("save/save_0.dat", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_size, 64);
+}
+
+TEST_F(SlotTest, ASlotThatIsNoFileHoldsNobodyAndTheOthersAreRead) {
+    // A pipe would wait for a writer for good; a folder cannot be read.
+    ASSERT_EQ(mkfifo("save/save_2.dat", 0644), 0);
+    ASSERT_EQ(mkdir("save/save_4.dat", 0755), 0);
+    slotRecords[5] = Sample;
+    currentSlot = 5;
+    WriteCurrentSlot();
+    slotRecords[2].kind = slotRecords[4].kind = slotRecords[5].kind = 7;
+    ReadAllSlots();
+    EXPECT_EQ(slotRecords[2].kind, -1);
+    EXPECT_EQ(slotRecords[4].kind, -1);
+    EXPECT_EQ(slotRecords[5].kind, Sample.kind);
 }
 
 TEST_F(SlotTest, FilesOfOtherLetterCaseAreThePlayers) {

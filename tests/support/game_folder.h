@@ -33,6 +33,8 @@ void WriteRuleTables(const std::string& prefix = "", const std::string& paramete
                      const std::string& eventRows = "");
 // The whole content of a file, empty when it cannot be read.
 std::string ReadFileText(const std::string& path);
+// The names in a folder (without "." and ".."), sorted.
+std::vector<std::string> FolderNames(const std::string& path);
 
 // Pictures: colour of each pixel as 0xAARRGGBB.
 using PixelFn = std::function<uint32_t(int x, int y)>;

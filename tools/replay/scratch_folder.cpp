@@ -23,8 +23,11 @@ bool IsPlayersFile(const fs::path& name) {
 } // namespace
 
 bool EnterScratchFolder(std::string* scratch) {
-    char pattern[] = "/tmp/funyamo-preview-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    // In the system's folder for temporary files, the one the user names first.
+    const char* temporary = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(temporary && *temporary ? temporary : "/tmp") + "/funyamo-preview-XXXXXX";
+    if (!mkdtemp(&pattern[0])) {
         std::perror("funyamo-replay: scratch folder");
         return false;
     }
