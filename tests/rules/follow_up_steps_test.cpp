@@ -154,10 +154,12 @@ TEST_F(FollowUpStepsTest, LevelChangesAndTheContinueEpilogueLoadThePlacesBackgro
         stage.bgImage = untouched;
         RunFollowUps();
         EXPECT_EQ(sceneNumber, c.scene);
-        if (c.bg)
+        if (c.bg) {
+            EXPECT_NE(stage.bgImage, untouched) << "loaded again";
             EXPECT_GT(stage.bgImage, 0) << "loaded from " << c.bg;
-        else
+        } else {
             EXPECT_EQ(stage.bgImage, untouched);
+        }
         EXPECT_EQ(levelUpKind, 0);
     }
 }
@@ -213,9 +215,10 @@ TEST_F(FollowUpStepsTest, AGuestLeavesTheHostItsTuneAndPictures) {
         selectedCommand = 72;
         std::snprintf(stage.layers[16].imageName, sizeof stage.layers[16].imageName, "g.png");
         // The player's motion switches outlast the visit.
-        hostFlapOn = 0;
-        hostVerticalOn = 0;
-        hostWalkOn = 1;
+        const int flap = volume ? 0 : 1, vertical = 1 - flap;
+        hostFlapOn = flap;
+        hostVerticalOn = vertical;
+        hostWalkOn = flap;
         hostMotionCountdown = 50;
         RunFollowUps();
         EXPECT_EQ(sceneNumber, 980);
@@ -225,9 +228,9 @@ TEST_F(FollowUpStepsTest, AGuestLeavesTheHostItsTuneAndPictures) {
         EXPECT_EQ(stage.guestLeaving, 0);
         EXPECT_EQ(selectedCommand, 0);
         EXPECT_EQ(hostMotionCountdown, 0);
-        EXPECT_EQ(hostFlapOn, 0);
-        EXPECT_EQ(hostVerticalOn, 0);
-        EXPECT_EQ(hostWalkOn, 1);
+        EXPECT_EQ(hostFlapOn, flap);
+        EXPECT_EQ(hostVerticalOn, vertical);
+        EXPECT_EQ(hostWalkOn, flap);
         EXPECT_STREQ(stage.layers[16].imageName, "") << "the guest's pictures are gone";
         EXPECT_STREQ(stage.layers[10].imageName, "popuru\\popuru_defo_01.png");
         EXPECT_GT(stage.layers[10].image, 0);
