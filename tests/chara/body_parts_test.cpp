@@ -190,6 +190,58 @@ TEST_F(BodyPartsTest, GuestPartsAndTheHostDuringAVisit) {
     EXPECT_EQ(MissSounds(), 0) << "no miss sound during a visit";
 }
 
+TEST_F(BodyPartsTest, TheHostsVisitBoxByKindEdgeByEdge) {
+    struct Case {
+        int kind, mx, my;
+        bool hit;
+    };
+    // The host at (400, 300); guest 2 at (0, 0), far from it. Each edge once inside and once
+    // on the excluded bound.
+    const Case cases[] = {
+        // Kind 0: 250 < mx < 550, 225 < my < 375.
+        {0, 251, 300, true},
+        {0, 250, 300, false},
+        {0, 549, 300, true},
+        {0, 550, 300, false},
+        {0, 400, 226, true},
+        {0, 400, 225, false},
+        {0, 400, 374, true},
+        {0, 400, 375, false},
+        // Kind 1: 280 < mx < 520, 210 < my < 390.
+        {1, 281, 300, true},
+        {1, 280, 300, false},
+        {1, 519, 300, true},
+        {1, 520, 300, false},
+        {1, 400, 211, true},
+        {1, 400, 210, false},
+        {1, 400, 389, true},
+        {1, 400, 390, false},
+        // Kind 2: 275 < mx < 525, 230 < my < 415.
+        {2, 276, 300, true},
+        {2, 275, 300, false},
+        {2, 524, 300, true},
+        {2, 525, 300, false},
+        {2, 400, 231, true},
+        {2, 400, 230, false},
+        {2, 400, 414, true},
+        {2, 400, 415, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at " << c.mx << "," << c.my);
+        Play(c.kind);
+        Place(10, 400, 300);
+        stage.guestId = 2;
+        // Hovering shows the hand, a click gives the host's id.
+        Pointer(c.mx, c.my, 0);
+        StoreHit(ClickedVisitId());
+        EXPECT_EQ(selectedCommand, c.hit ? 71 : 0);
+        Pointer(c.mx, c.my, 1);
+        StoreHit(ClickedVisitId());
+        EXPECT_EQ(commandId, c.hit ? 471 : Miss);
+        EXPECT_EQ(input.leftClick, c.hit ? 0 : 1);
+    }
+}
+
 TEST_F(BodyPartsTest, HoveringACreatureShowsThePointingHand) {
     Play(0);
     Place(10, 600, 100);

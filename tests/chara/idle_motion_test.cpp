@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,165 @@ TEST_F(IdleMotionTest, GuestsBobAndFlapByNumber) {
             const int low = c.firstBobs ? low1 : low14, high = c.firstBobs ? high1 : high14;
             EXPECT_EQ(low, extra ? -25 : -2);
             EXPECT_EQ(high, extra ? 0 : 23);
+        }
+    }
+}
+
+TEST_F(IdleMotionTest, WinglessShuffleIsABouncingStepAtTheCycleStart) {
+    struct Case {
+        int kind, step;
+        int dx;     // over the step's frames
+        int lowest; // the highest point reached, as a y offset
+    };
+    // Kind 1 steps for 10 frames (c 119 to 110), kind 2 for 20 (c 119 to 100); x moves one
+    // pixel every |step| frames, y bounces and comes back.
+    const Case cases[] = {
+        {1, 1, 10, -1}, {1, -2, -5, -1}, {2, 2, 10, -2}, {2, -1, -20, -2}, {1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " step " << c.step);
+        const auto s = Trace(125, [c] {
+            PlayKind(c.kind, 0);
+            hostMotionCountdown = 120;
+            hopCount = 0;
+            walkStep = c.step;
+            // Facing the other way; standing still keeps it.
+            for (int i = 7; i <= 13; i++)
+                stage.layers[i].flipped = c.step > 0 ? 0 : 1;
+        });
+        const int frames = c.kind == 1 ? 10 : 20;
+        const int x0 = 330, y0 = s[0].y;
+        int lowest = 0;
+        for (int i = 0; i < frames; i++)
+            lowest = std::min(lowest, s[i].y - y0);
+        EXPECT_EQ(lowest, c.lowest);
+        EXPECT_EQ(s[frames - 1].x - x0, c.dx);
+        EXPECT_EQ(s[frames - 1].y, y0) << "back on the floor";
+        if (c.step != 0) {
+            EXPECT_NE(s[frames - 2].x, s[frames - 1].x) << "the last step is at c " << 120 - frames;
+        }
+        for (int i = frames; i < 124; i++) {
+            EXPECT_EQ(s[i].x, s[frames - 1].x) << "resting, frame " << i + 1;
+            EXPECT_EQ(s[i].y, y0) << "resting, frame " << i + 1;
+        }
+        for (const Sample& f : s)
+            EXPECT_EQ(f.flipped, c.step > 0 ? 1 : c.step < 0 ? 0 : 1) << "faces its way";
+        EXPECT_EQ(SoundFrames(20), c.step ? std::vector<int>{1} : std::vector<int>());
+    }
+}
+
+TEST_F(IdleMotionTest, WinglessCycleStartsChooseHopsShufflesAndRests) {
+    for (const int kind : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        int cycles = 0, hops = 0, shuffles = 0;
+        std::set<int> shuffleSteps, hopSteps;
+        std::map<int, std::function<void()>> during;
+        for (int f = 1; f < 800; f++)
+            during[f] = [&] {
+                cycles++;
+                if (hopCount > 0) {
+                    hops++;
+                    hopSteps.insert(walkStep);
+                } else {
+                    shuffles += walkStep != 0;
+                    shuffleSteps.insert(walkStep);
+                }
+                PlaceHost(330);
+                hostMotionCountdown = 0;
+            };
+        Trace(
+            800, [kind] { PlayKind(kind, 0); }, during);
+        EXPECT_EQ(shuffleSteps, (std::set<int>{-2, -1, 0, 1, 2}));
+        EXPECT_EQ(hopSteps, (std::set<int>{-1, 1}));
+        // One in 8 a hop, 3 in 8 a shuffle of which 4 in 5 move.
+        EXPECT_GT(hops * 16, cycles);
+        EXPECT_LT(hops * 16, cycles * 3);
+        EXPECT_GT(shuffles * 100, cycles * 24);
+        EXPECT_LT(shuffles * 100, cycles * 36);
+    }
+}
+
+TEST_F(IdleMotionTest, WingedCycleStartKeepsOrChoosesItsStepAndTurnsNearTheWalls) {
+    struct Case {
+        int x, stopLevel;
+        int turnsBack; // +1 right steps turn back, -1 left steps do, 0 neither
+    };
+    const Case cases[] = {{330, 0, 0},  {451, 0, 1}, {450, 0, 0},
+                          {209, 0, -1}, {210, 0, 0}, {330, 1, 0}};
+    constexpr int Old = 3; // no new step is odd
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << " stop level " << c.stopLevel);
+        int kept = 0, chosen = 0, right = 0, left = 0;
+        std::set<int> steps;
+        std::map<int, std::function<void()>> during;
+        for (int f = 1; f < 1000; f++)
+            during[f] = [&, c] {
+                if (walkStep == Old) {
+                    kept++;
+                } else {
+                    chosen++;
+                    steps.insert(walkStep);
+                    right += walkStep > 0;
+                    left += walkStep < 0;
+                }
+                PlaceHost(c.x);
+                walkStep = Old;
+                hostMotionCountdown = 0;
+            };
+        Trace(
+            1000,
+            [c] {
+                PlayKind(0, c.stopLevel);
+                PlaceHost(c.x);
+                walkStep = Old;
+            },
+            during);
+        if (c.stopLevel > 0) {
+            EXPECT_EQ(steps, std::set<int>{0}) << "no walking, not even the old step";
+            EXPECT_EQ(kept, 0);
+            EXPECT_TRUE(SoundFrames(22).empty());
+            continue;
+        }
+        // Three cycles in four keep the old step silently; a new one sounds.
+        EXPECT_GT(kept, 2 * chosen);
+        EXPECT_LT(kept, 4 * chosen);
+        EXPECT_EQ(static_cast<int>(SoundFrames(22).size()), chosen);
+        if (c.x == 330) {
+            EXPECT_EQ(steps, (std::set<int>{-4, -2, 0, 2, 4}));
+        }
+        // Near a wall half of the steps toward it turn back.
+        const int toward = c.turnsBack > 0 ? right : left;
+        const int away = c.turnsBack > 0 ? left : right;
+        if (c.turnsBack != 0) {
+            EXPECT_GT(toward, 0);
+            EXPECT_GT(away, 2 * toward);
+        } else {
+            EXPECT_LT(left * 2, right * 3);
+            EXPECT_LT(right * 2, left * 3);
+        }
+    }
+}
+
+TEST_F(IdleMotionTest, EachGuestFigureRestsItsWingsInItsOwnBlock) {
+    struct Case {
+        int guestId, extraGuestMotion;
+        int restBlock; // of the three 20-frame blocks counted by countdown / 20 mod 3
+    };
+    // The visiting guest 3 rests at g 99 to 80 and 39 to 20; the extra figure at e 119 to
+    // 100 and 59 to 40.
+    for (const Case& c : {Case{3, 0, 1}, Case{2, 3, 2}, Case{1, 3, 2}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "guest " << c.guestId << " extra " << c.extraGuestMotion);
+        const auto s = Trace(122, [c] {
+            PlayKind(0, 3);
+            stage.guestId = c.guestId;
+            stage.extraGuestMotion = c.extraGuestMotion;
+            ResetGuestScene();
+        });
+        for (int k = 0; k < 120; k++) {
+            const int countdown = 119 - k;
+            const bool turned = s[k].wing14 != (k ? s[k - 1].wing14 : 0.0);
+            EXPECT_EQ(turned, countdown / 20 % 3 != c.restBlock) << "countdown " << countdown;
         }
     }
 }

@@ -1,4 +1,5 @@
 // A finished scene's parameter row applied to the creature in play.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -73,6 +74,54 @@ TEST_F(ApplyRowTest, CapsClampsAndMarks) {
          0,
          {2, 100, 9999, 0, 0, 9999, 9999},
          {0, 0, 1, 0, 0, 1, 1}},
+        {"hp capped at 500 at level 2",
+         {2, 495, 0, 0, 0, 0, 5000, 0, 0, 0},
+         {500, 6, 0, 0, 0, 0, 0},
+         0,
+         {2, 500, 0, 0, 0, 0, 5000},
+         {0, 1, 0, 0, 0, 0, 0}},
+        {"hp up to 500 at level 2 is kept",
+         {2, 495, 0, 0, 0, 0, 5000, 0, 0, 0},
+         {500, 5, 0, 0, 0, 0, 0},
+         0,
+         {2, 500, 0, 0, 0, 0, 5000},
+         {0, 1, 0, 0, 0, 0, 0}},
+        {"hp capped at 1000 at level 3",
+         {3, 990, 0, 0, 0, 0, 5000, 0, 0, 0},
+         {500, 11, 0, 0, 0, 0, 0},
+         0,
+         {3, 1000, 0, 0, 0, 0, 5000},
+         {0, 1, 0, 0, 0, 0, 0}},
+        {"hp capped at 2000 at level 4",
+         {4, 1990, 0, 0, 0, 0, 5000, 0, 0, 0},
+         {500, 11, 0, 0, 0, 0, 0},
+         0,
+         {4, 2000, 0, 0, 0, 0, 5000},
+         {0, 1, 0, 0, 0, 0, 0}},
+        {"a cap lowers hp already above it",
+         {3, 1500, 0, 0, 0, 0, 5000, 0, 0, 0},
+         {500, 1, 0, 0, 0, 0, 0},
+         0,
+         {3, 1000, 0, 0, 0, 0, 5000},
+         {0, -1, 0, 0, 0, 0, 0}},
+        {"no cap at level 0, only 9999",
+         {0, 9000, 0, 0, 0, 0, 5000, 0, 0, 0},
+         {500, 2000, 0, 0, 0, 0, 0},
+         0,
+         {0, 9999, 0, 0, 0, 0, 5000},
+         {0, 1, 0, 0, 0, 0, 0}},
+        {"no cap at level 6",
+         {6, 5000, 0, 0, 0, 0, 5000, 0, 0, 0},
+         {500, 100, 0, 0, 0, 0, 0},
+         0,
+         {6, 5100, 0, 0, 0, 0, 5000},
+         {0, 1, 0, 0, 0, 0, 0}},
+        {"marks and alignment floored at 0 and clamped at 9999",
+         {5, 100, 0, 5, 9995, 3, 1, 0, 0, 0},
+         {500, 0, 0, -10, 10, -4, -2},
+         0,
+         {5, 100, 0, 0, 9999, 0, 0},
+         {0, 0, 0, -1, 1, -1, -1}},
         {"the level-up: 190 + 200 + 10 white marks",
          {1, 150, 0, 190, 200, 0, 5000, 0, 0, 0},
          {500, 0, 0, 0, 10, 0, 0},
@@ -121,6 +170,124 @@ TEST_F(ApplyRowTest, LevelUpAndExhaustionStartScene982) {
     EXPECT_EQ(slotRecords[0].hp, 0);
     EXPECT_EQ(levelUpKind, 10);
     EXPECT_EQ(sceneNumber, 982);
+}
+
+TEST_F(ApplyRowTest, OneLevelPerRowAtEachThreshold) {
+    struct Case {
+        const char* name;
+        int level, blackMarks, whiteMarks; // before; the row adds 1 white mark
+        int levelAfter, hp, kind;          // kind 0: no level change
+    };
+    const Case cases[] = {
+        {"level 1 short of 400", 1, 200, 198, 1, 100, 0},
+        {"level 1 at 400", 1, 200, 199, 2, 500, 2},
+        {"level 2 short of 800", 2, 400, 398, 2, 100, 0},
+        {"level 2 at 800", 2, 400, 399, 3, 1000, 3},
+        {"level 3 short of 1500", 3, 700, 798, 3, 100, 0},
+        {"level 3 at 1500", 3, 700, 799, 4, 2000, 4},
+        {"level 4 short of 3000", 4, 1500, 1498, 4, 100, 0},
+        {"level 4 at 3000", 4, 1500, 1499, 5, 5000, 5},
+        {"level 1 past every threshold rises once", 1, 4000, 4000, 2, 500, 2},
+        {"level 2 past every threshold rises once", 2, 4000, 4000, 3, 1000, 3},
+        {"level 5 rises no more", 5, 4000, 4000, 5, 100, 0},
+        {"level 0 is not raised", 0, 4000, 4000, 0, 100, 0},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        slotRecords[0] =
+            CharacterRecord{c.level, 100, 0, c.blackMarks, c.whiteMarks, 0, 5000, 0, 0, 0};
+        Row(0, {500, 0, 0, 0, 1, 0, 0});
+        lastSceneNumber = 500;
+        ApplyParameterRow();
+        EXPECT_EQ(slotRecords[0].level, c.levelAfter) << c.name;
+        EXPECT_EQ(slotRecords[0].hp, c.hp) << c.name;
+        EXPECT_EQ(levelUpKind, c.kind) << c.name;
+        EXPECT_EQ(sceneNumber, c.kind ? 982 : 0) << c.name;
+        EXPECT_EQ(Marks(), (std::vector<int>{c.kind ? 1 : 0, 0, 0, 0, 1, 0, 0})) << c.name;
+    }
+}
+
+TEST_F(ApplyRowTest, ALevelUpFromARowThatChangesNothing) {
+    // The marks already reach 800 at level 2: the row changes no value, yet the level rises.
+    slotRecords[0] = CharacterRecord{2, 100, 50, 400, 400, 7, 5000, 0, 0, 0};
+    for (int j = 0; j < 7; j++)
+        statChangeMarks[j] = j % 2 ? 1 : -1;
+    statChangeTimer = 200;
+    Row(0, {500, 0, 0, 0, 0, 0, 0});
+    lastSceneNumber = 500;
+    ApplyParameterRow();
+    EXPECT_EQ(Stats(), (std::vector<int>{3, 1000, 50, 400, 400, 7, 5000}));
+    EXPECT_EQ(Marks(), (std::vector<int>{1, 0, 0, 0, 0, 0, 0})) << "only the level shows";
+    EXPECT_EQ(statChangeTimer, 4);
+    EXPECT_EQ(levelUpKind, 3);
+    EXPECT_EQ(sceneNumber, 982);
+}
+
+TEST_F(ApplyRowTest, HealthRunningOutWhileALevelUpWaits) {
+    struct Case {
+        int pending; // levelUpKind before the row
+        int scene;   // started by this row
+    };
+    // Exhaustion replaces a waiting level-up; a waiting exhaustion is not started twice.
+    for (const Case& c : {Case{3, 982}, Case{5, 982}, Case{10, 0}}) {
+        Reset();
+        slotRecords[0] = CharacterRecord{3, 40, 0, 0, 0, 0, 5000, 0, 0, 0};
+        levelUpKind = c.pending;
+        for (int j = 0; j < 7; j++)
+            statSnapshot[j] = 11;
+        Row(0, {600, -50, 0, 0, 0, 0, 0});
+        lastSceneNumber = 600;
+        sceneNumber = 0;
+        ApplyParameterRow();
+        EXPECT_EQ(levelUpKind, 10) << c.pending;
+        EXPECT_EQ(sceneNumber, c.scene) << c.pending;
+        EXPECT_EQ(statSnapshot[0], 11) << "the snapshot of the first change is kept";
+    }
+    // Health that stays above 0 leaves a waiting level-up alone.
+    Reset();
+    slotRecords[0] = CharacterRecord{3, 40, 0, 0, 0, 0, 5000, 0, 0, 0};
+    levelUpKind = 3;
+    Row(0, {600, -39, 0, 0, 0, 0, 0});
+    lastSceneNumber = 600;
+    ApplyParameterRow();
+    EXPECT_EQ(levelUpKind, 3);
+    EXPECT_EQ(sceneNumber, 0);
+}
+
+TEST_F(ApplyRowTest, LoadingReportsAnUnknownKindAndAMissingFile) {
+    struct Case {
+        const char* name;
+        int slot, kind;
+        bool filesThere;
+        std::vector<std::string> messages;
+        int hp; // column 1 of row 0 after the load; 77 is the old table
+    };
+    const Case cases[] = {
+        {"no slot: the first kind's file", -1, 2, true, {}, 1},
+        {"kind 1's file", 0, 1, true, {}, 2},
+        {"kind 2's file", 0, 2, true, {}, 3},
+        {"an unknown kind", 0, 3, true, {"KEMU\\par_sys_read_error", "FILE OPEN ERROR2"}, 77},
+        {"a missing file", 0, 1, false, {"FILE OPEN ERROR2"}, 77},
+    };
+    const char* const files[3] = {"pafu", "popuru", "nuiru"};
+    for (const Case& c : cases) {
+        RestartKit(HeadlessConfig());
+        Reset();
+        for (int k = 0; k < 3; k++) {
+            const std::string path = std::string("KEMU/par/par_") + files[k] + ".csv";
+            if (c.filesThere)
+                WriteTextFile(path, "h\nh\n500," + std::to_string(k + 1) + ",0,0,0,0,0,\n");
+            else
+                std::remove(path.c_str());
+        }
+        ParameterTable[0][1] = 77;
+        currentSlot = c.slot;
+        slotRecords[0].kind = c.kind;
+        LoadParameterTable();
+        EXPECT_EQ(MessageTexts(), c.messages) << c.name;
+        EXPECT_EQ(frameState.endRequested, c.messages.empty() ? 0 : 1) << c.name;
+        EXPECT_EQ(ParameterTable[0][1], c.hp) << c.name;
+    }
 }
 
 TEST_F(ApplyRowTest, FirstRowOfASceneCountsAndAMissingRowEndsTheGame) {

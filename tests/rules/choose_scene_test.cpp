@@ -1,11 +1,14 @@
 // Drawing a scene for a command id from the event table.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "frame/frame_state.h"
 #include "rules/event_table.h"
 #include "save/slots.h"
 #include "script/interpreter.h"
+#include "support/draws.h"
 #include "support/kit_fixture.h"
 
 namespace {
@@ -120,6 +123,139 @@ TEST_F(ChooseSceneTest, CoefficientsAndRanges) {
         int draw = 0;
         const int scene = Choose(seed, 105, &draw);
         EXPECT_EQ(scene, draw == 0 ? 1 : 2) << "draw " << draw;
+    }
+}
+
+TEST_F(ChooseSceneTest, EachRangeHoldsBothItsBounds) {
+    // Row 0 (scene 1, weight 100) is taken whenever it passes; else the fallback, scene 2.
+    struct Case {
+        const char* name;
+        int column; // lowest bound; the highest is the next column
+        int value;  // of the tested field
+        int scene;
+    };
+    const Case cases[] = {
+        {"level below", 2, 1, 2},
+        {"level lowest", 2, 2, 1},
+        {"level highest", 2, 3, 1},
+        {"level above", 2, 4, 2},
+        {"black marks below", 4, 9, 2},
+        {"black marks lowest", 4, 10, 1},
+        {"black marks highest", 4, 20, 1},
+        {"black marks above", 4, 21, 2},
+        {"white marks below", 6, 9, 2},
+        {"white marks lowest", 6, 10, 1},
+        {"white marks highest", 6, 20, 1},
+        {"white marks above", 6, 21, 2},
+        {"hidden points below", 8, 9, 2},
+        {"hidden points lowest", 8, 10, 1},
+        {"hidden points highest", 8, 20, 1},
+        {"hidden points above", 8, 21, 2},
+        {"alignment below", 10, 9, 2},
+        {"alignment lowest", 10, 10, 1},
+        {"alignment highest", 10, 20, 1},
+        {"alignment above", 10, 21, 2},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        // Every field in the middle of the wide ranges, then the tested one.
+        slotRecords[0] = CharacterRecord{3, 100, 100, 15, 15, 15, 15, 0, 0, 0};
+        int* fields[] = {nullptr,
+                         &slotRecords[0].level,
+                         &slotRecords[0].blackMarks,
+                         &slotRecords[0].whiteMarks,
+                         &slotRecords[0].hiddenPoints,
+                         &slotRecords[0].alignment};
+        *fields[c.column / 2] = c.value;
+        Row(0, 1, 105, 1, 5, 100);
+        Row(1, 2, 105, 1, 5, 0);
+        EventTable[0][c.column] = c.column == 2 ? 2 : 10;
+        EventTable[0][c.column + 1] = c.column == 2 ? 3 : 20;
+        commandId = 105;
+        NextDrawIs(99, 99);
+        ChooseScene();
+        EXPECT_EQ(sceneNumber, c.scene) << c.name;
+    }
+}
+
+TEST_F(ChooseSceneTest, EachCoefficientWeighsItsOwnValue) {
+    // Row 0 (scene 1) has the case's weight, row 1 (scene 2) 100: the draw one below the
+    // weight still takes scene 1, the draw equal to it goes on to scene 2.
+    struct Case {
+        const char* name;
+        int base;
+        std::vector<int> coefficients; // black, white, hidden, alignment
+        std::vector<int> values;       // the same four fields
+        int weight;
+    };
+    const Case cases[] = {
+        {"black marks", 1, {10000, 0, 0, 0}, {10, 20, 30, 40}, 11},
+        {"white marks", 1, {0, 10000, 0, 0}, {10, 20, 30, 40}, 21},
+        {"hidden points", 1, {0, 0, 10000, 0}, {10, 20, 30, 40}, 31},
+        {"alignment", 1, {0, 0, 0, 10000}, {10, 20, 30, 40}, 41},
+        {"all four", 1, {10000, 10000, 10000, 10000}, {1, 2, 3, 4}, 11},
+        {"-1.5 is truncated to -1", 11, {0, 0, -5000, 0}, {10, 20, 3, 40}, 10},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        const std::vector<int>& v = c.values;
+        slotRecords[0] = CharacterRecord{3, 100, 100, v[0], v[1], v[2], v[3], 0, 0, 0};
+        Row(0, 1, 105, 1, 5, c.base, c.coefficients);
+        Row(1, 2, 105, 1, 5, 100);
+        for (int draw = c.weight - 1; draw <= c.weight && draw <= 99; draw++) {
+            commandId = 105;
+            sceneNumber = 0;
+            NextDrawIs(99, draw);
+            ChooseScene();
+            EXPECT_EQ(sceneNumber, draw < c.weight ? 1 : 2) << c.name << ", draw " << draw;
+        }
+    }
+}
+
+TEST_F(ChooseSceneTest, BaseWeight0OutweighsLargeCoefficients) {
+    Row(0, 1, 105, 1, 5, 0, {10000, 10000, 10000, 10000});
+    Row(1, 2, 105, 1, 5, 100);
+    slotRecords[0] = CharacterRecord{3, 100, 100, 5000, 5000, 5000, 5000, 0, 0, 0};
+    for (const int draw : {0, 50, 99}) {
+        commandId = 105;
+        sceneNumber = 0;
+        NextDrawIs(99, draw);
+        ChooseScene();
+        EXPECT_EQ(sceneNumber, 2) << "draw " << draw;
+    }
+}
+
+TEST_F(ChooseSceneTest, LoadingReportsAnUnknownKindAndAMissingFile) {
+    struct Case {
+        const char* name;
+        int kind;
+        bool filesThere;
+        std::vector<std::string> messages;
+        int scene; // column 0 of row 0 after the load; 77 is the old table
+    };
+    const Case cases[] = {
+        {"kind 1's file", 1, true, {}, 2},
+        {"an unknown kind", 3, true, {"ev_sys_read_error", "FILE OPEN ERROR3"}, 77},
+        {"a missing file", 2, false, {"FILE OPEN ERROR3"}, 77},
+    };
+    const char* const files[3] = {"pafu", "popuru", "nuiru"};
+    for (const Case& c : cases) {
+        RestartKit(HeadlessConfig());
+        Reset();
+        InitFrameState();
+        for (int k = 0; k < 3; k++) {
+            const std::string path = std::string("KEMU/par/ev_") + files[k] + ".csv";
+            if (c.filesThere)
+                WriteTextFile(path, "h\nh\n" + std::to_string(k + 1) + ",105,1~5,\n");
+            else
+                std::remove(path.c_str());
+        }
+        EventTable[0][0] = 77;
+        slotRecords[0].kind = c.kind;
+        LoadEventTable();
+        EXPECT_EQ(MessageTexts(), c.messages) << c.name;
+        EXPECT_EQ(frameState.endRequested, c.messages.empty() ? 0 : 1) << c.name;
+        EXPECT_EQ(EventTable[0][0], c.scene) << c.name;
     }
 }
 

@@ -82,7 +82,8 @@ TEST_F(GuestVisitTest, GuestsComeByLevel) {
         int level;
         std::set<int> guests;
     };
-    for (const Case& c : {Case{1, {}}, Case{2, {2}}, Case{3, {2, 3}}, Case{5, {1, 2, 3}}}) {
+    for (const Case& c : {Case{1, {}}, Case{2, {2}}, Case{3, {2, 3}}, Case{4, {1, 2, 3}},
+                          Case{5, {1, 2, 3}}, Case{9, {1, 2, 3}}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);
         // Forty calls, each taken back at once before its arrival scene loads.
         std::vector<int> clickFrames;

@@ -37,6 +37,7 @@ TEST_F(TableFileTest, RowsAsTheBytesGive) {
         {"last value without separator joins the next row",
          "1,2,3\n7,8,9,\n",
          {{1, 2, 99}, {37, 8, 9}}},
+        {"a sign carries across a line break", "1,-\n5,6,7,\n", {{1, 99, 99}, {-5, 6, 7}}},
         {"each line break byte is a row",
          "\n\r\n1,2,3,\n",
          {{99, 99, 99}, {99, 99, 99}, {99, 99, 99}, {1, 2, 3}}},

@@ -83,14 +83,7 @@ class CommandMenuTest : public ::testing::Test {
     void TearDown() override {
         currentSlot = -1;
         selectedCommand = 0;
-        freeCommandPage = pointCommandPage = 0;
-        for (double& p : freeTilePulse)
-            p = 1.0;
-        for (double& p : pointTilePulse)
-            p = 1.0;
-        for (double& p : specialTilePulse)
-            p = 1.0;
-        freePagePulse = pointPagePulse = 1.0;
+        InitCommandMenu();
     }
     static void Play(int kind, int level, int points = 0, int outdoors = 0) {
         slotRecords[0] = CharacterRecord{level, 200, points, 100, 100, 0, 5000, kind, outdoors, 0};
