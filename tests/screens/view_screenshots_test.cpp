@@ -1,7 +1,6 @@
 // Screenshots of the two views and the modal windows with the sample game's pictures, for a
 // person to look at: written to the build's test output, and checked only lightly here.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -46,7 +45,9 @@ void SaveShot(const Frame& frame, const std::string& name) {
 } // namespace
 
 TEST(ViewScreenshots, RoomCommandOptionsAndQuestion) {
-    if (chdir(FUNYAMO_GAME_DIR) != 0 || access("PAMU/bg/bg01.jpg", F_OK) != 0)
+    // The sample game's pictures, with a save folder of the test's own.
+    TempGameFolder folder;
+    if (!LinkSampleGame(FUNYAMO_GAME_DIR))
         GTEST_SKIP() << "the sample game folder is not built";
     struct Shot {
         const char* name;
@@ -93,7 +94,8 @@ TEST(ViewScreenshots, RoomCommandOptionsAndQuestion) {
 }
 
 TEST(ViewScreenshots, CommandViewOfEachKind) {
-    if (chdir(FUNYAMO_GAME_DIR) != 0 || access("PAMU/bg/bg01.jpg", F_OK) != 0)
+    TempGameFolder folder;
+    if (!LinkSampleGame(FUNYAMO_GAME_DIR))
         GTEST_SKIP() << "the sample game folder is not built";
     // Each kind at another level and page, with its longest labels, a blinking mark and
     // the pointer on a point tile, so that the hint line shows the cost.

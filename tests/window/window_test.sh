@@ -4,8 +4,15 @@
 # Usage: window_test.sh GAME_BINARY GAME_FOLDER
 set -u
 game=$(realpath "$1")
-folder=$2
+content=$(realpath "$2")
 title='ふにゃも日和 ver1.0b'
+
+# The sample game's content in a folder of the test's own: the game writes its window
+# preferences there when it ends.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/game/save"
+ln -s "$content/PAMU" "$content/KEMU" "$work/game/"
 
 fail() {
     echo "window test: $*" >&2
@@ -16,7 +23,7 @@ fail() {
 
 source "$(dirname "$0")/xvfb.sh"
 
-cd "$folder" || fail "no game folder $folder"
+cd "$work/game" || fail "no game folder"
 "$game" &
 pid=$!
 
