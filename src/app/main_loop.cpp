@@ -184,6 +184,7 @@ void DrawFrameCounter() {
 }
 
 void RunFrame() {
+    frameState.frameNumber++;
     frameState.frameStartMs = GetTickMs();
     CountFrame(frameState.frameStartMs);
     ClearFrame();

@@ -134,6 +134,14 @@ void OptionsMenu() {
     if (input.rightClick) {
         if (optionsOpen) {
             optionsOpen = 0;
+            // The menu's quit question closes with it, as a "no": left up, nothing would
+            // read its answer and no other question could be asked.
+            if (stage.questionState == QuitAskedByMenu) {
+                stage.questionState = 0;
+                stage.questionPending = 0;
+                stage.answer = 0;
+                optionsChoice = 0;
+            }
             PlaySoundEffect(PopUpSound);
         } else if (stage.brightness == 255) {
             OpenMenu();
@@ -182,6 +190,10 @@ void QuitCheck() {
     }
     if (stage.questionState != QuitAskedByKey)
         return;
+    // A screen that set itself up meanwhile (the title after the launch notice) took the
+    // box away unanswered: it comes back, or nothing could answer it again.
+    if (stage.questionPending == 0 && stage.answer == 0)
+        stage.questionPending = 1;
     if (stage.answer == 1) {
         frameState.endRequested = 1;
         stage.questionState = 0;

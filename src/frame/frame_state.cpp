@@ -5,4 +5,6 @@ FrameState frameState;
 void InitFrameState() {
     frameState = FrameState{};
     frameState.pointerState = -1;
+    for (int& seen : frameState.surfaceSeenFrame)
+        seen = -2;
 }

@@ -3,6 +3,18 @@
 // the program through endRequested).
 #pragma once
 
+// Surfaces that open where the pointer already is (a question box over the answer just
+// clicked, the slot list over the title's menu, the creature choice over the slot row): the
+// second press of a double click would answer them unseen, so their controls take no click
+// during their first frames (screens/button.h).
+enum OpeningSurface {
+    NoSurface = -1,
+    QuestionBoxSurface,
+    SlotListSurface,
+    CreatureChoiceSurface,
+    OpeningSurfaceCount,
+};
+
 struct FrameState {
     int sceneState; // 0 launch notice, 1 title, 2 day greeting, 3 play
     int sceneStep;
@@ -15,6 +27,12 @@ struct FrameState {
     int f1HeldLastFrame;
     int pointerState;
     int interfaceHidden;
+    // Frames run since start-up.
+    int frameNumber;
+    // By OpeningSurface: the last frame a control of the surface was tested, and the frame
+    // it opened (was tested without having been the frame before).
+    int surfaceSeenFrame[OpeningSurfaceCount];
+    int surfaceOpenedFrame[OpeningSurfaceCount];
 };
 extern FrameState frameState;
 

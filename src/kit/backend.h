@@ -25,6 +25,9 @@ struct RawInput {
     // between two reads still count as one press.
     int pressLatch;
     unsigned char keys[KeyCount];
+    // Keys pressed since the journal last applied events: a key pressed and released
+    // within one frame is still seen down for that frame.
+    unsigned char keyLatch[KeyCount];
     int focused;
     int closeRequest;
     int quit; // the program must end (window gone, system asked to quit)

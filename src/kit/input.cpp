@@ -3,7 +3,9 @@
 #include "kit/kit.h"
 
 int IsKeyDown(int keyCode) {
-    return keyCode >= 0 && keyCode < KeyCount && rawInput.keys[keyCode] ? 1 : 0;
+    if (keyCode < 0 || keyCode >= KeyCount)
+        return 0;
+    return rawInput.keys[keyCode] || rawInput.keyLatch[keyCode] ? 1 : 0;
 }
 
 int GetMousePosition(int* x, int* y) {

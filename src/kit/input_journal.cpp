@@ -1,6 +1,7 @@
 #include "kit/input_journal.h"
 
 #include <cstddef>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -45,14 +46,18 @@ struct InputJournal {
     // The editing key that repeats (the last one pressed, while held), or -1.
     int repeatKey;
     int repeatDownFrame;
+    // The frame count when the key latch was last emptied.
+    int latchFrame;
 };
-InputJournal journal = {0, 0, {}, nullptr, 0, 0, 0, -1, 0};
+InputJournal journal = {0, 0, {}, nullptr, 0, 0, 0, -1, 0, 0};
 
 void ApplyKey(const HeadlessInput& e) {
     if (e.value < 0 || e.value >= KeyCount)
         return;
     const bool down = e.type == HeadlessInputType::KeyDown;
     rawInput.keys[e.value] = down ? 1 : 0;
+    if (down)
+        rawInput.keyLatch[e.value] = 1;
     if (!down) {
         if (e.value == journal.repeatKey)
             journal.repeatKey = -1;
@@ -117,7 +122,7 @@ void RepeatHeldKey(int frame) {
 } // namespace
 
 void ResetInputJournal() {
-    journal = InputJournal{0, 0, {}, nullptr, 0, 0, 0, -1, 0};
+    journal = InputJournal{0, 0, {}, nullptr, 0, 0, 0, -1, 0, 0};
 }
 
 void SetInputRecorder(std::function<void(const HeadlessInput&)> recorder) {
@@ -163,6 +168,12 @@ void ApplyInputJournal() {
     // frames before: the window may still be writing this frame's while the twin has all.
     while (journal.repeatedFrame < journal.framesPresented)
         RepeatHeldKey(++journal.repeatedFrame);
+    // Once a frame has been presented, it has seen the keys pressed before it (its quit
+    // check reads them after presenting); a pump inside a frame keeps them.
+    if (journal.latchFrame != journal.framesPresented) {
+        std::memset(rawInput.keyLatch, 0, sizeof rawInput.keyLatch);
+        journal.latchFrame = journal.framesPresented;
+    }
     size_t applied = 0;
     for (; applied < journal.pending.size(); applied++) {
         if (journal.pending[applied].frame > journal.framesPresented)

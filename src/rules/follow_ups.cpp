@@ -28,11 +28,14 @@ int pendingPointCost = 0;
 namespace {
 
 // The room's background for where the creature is: the garden outdoors, the room inside.
-void LoadPlaceBackground() {
+// The epilogue's return asks for outdoors 1; the level-up takes any other value than 0 as
+// outdoors, as the sprite sets do.
+void LoadPlaceBackground(bool anyOutdoors) {
     if (stage.bgImage != 0)
         FreeImage(stage.bgImage);
-    const bool outdoors =
-        currentSlot >= 0 && currentSlot < SlotCount && slotRecords[currentSlot].outdoors == 1;
+    const int where =
+        currentSlot >= 0 && currentSlot < SlotCount ? slotRecords[currentSlot].outdoors : 0;
+    const bool outdoors = anyOutdoors ? where != 0 : where == 1;
     stage.bgImage = LoadImageFile(outdoors ? "PAMU\\bg\\bg04.jpg" : "PAMU\\bg\\bg01.jpg");
 }
 
@@ -60,7 +63,7 @@ void EpilogueStep() {
     case 3:
         if (frameState.sceneState >= PlayState)
             WriteCurrentSlot();
-        LoadPlaceBackground();
+        LoadPlaceBackground(false);
         epilogueState = 0;
         break;
     case 4:
@@ -97,7 +100,7 @@ void LevelUpStep() {
     const bool slotChosen = currentSlot >= 0 && currentSlot < SlotCount;
     switch (levelUpKind) {
     case 2:
-        LoadPlaceBackground();
+        LoadPlaceBackground(true);
         sceneNumber = LevelReachedScene + 2;
         break;
     case 3:

@@ -77,7 +77,9 @@ void DrawBoardText(int x, int y, const char* text) {
 // Bytes [start, end) of text drawn as one line.
 void DrawNoteLine(int x, int y, const char* text, int start, int end) {
     char line[LineBytes + 2] = {};
-    std::memcpy(line, text + start, static_cast<size_t>(std::min(end - start, LineBytes + 1)));
+    const int count = std::min({end - start, LineBytes + 1, NoteBytes - start});
+    if (start >= 0 && count > 0)
+        std::memcpy(line, text + start, static_cast<size_t>(count));
     DrawBoardText(x, y, line);
 }
 
@@ -157,10 +159,12 @@ void DrawPageLabel(int bx, int by) {
     DrawBoardText(number <= 8 ? bx + 107 : bx + 103, by + 180, Formatted("- %d -", number).text);
 }
 
-// Four lines of 20 bytes and the rest, at most 21 bytes, on a fifth.
+// Four lines of 20 bytes and the rest, at most 21 bytes, on a fifth. The walk goes over all
+// 100 bytes of the note, not only up to its zero byte; a line past the text draws nothing
+// unless bytes were left behind it.
 void DrawNote(int bx, int by) {
     const char* note = boardNotes[boardPage];
-    const int length = static_cast<int>(strnlen(note, NoteBytes));
+    const int length = NoteBytes - 1;
     int start = 0;
     for (int line = 0; line < BoardLineCount - 1; line++) {
         const int end = LineEnd(note, length, start);

@@ -182,12 +182,14 @@ void DrawQuestionBox() {
     if (QuestionImages[1] != 0) {
         for (int i = 0; i < 2; i++) {
             const int left = 208 + 114 * i;
-            const ButtonState answer =
-                ButtonBehavior({left, 260, left + 110, 290, 0, HitRule::ModalBand});
+            const ButtonState answer = ButtonBehavior(
+                {left, 260, left + 110, 290, 0, HitRule::ModalBand, QuestionBoxSurface});
             if (!answer.hovered)
                 continue;
             DrawImage(left, 260, QuestionImages[1], 1);
             if (answer.clicked) {
+                // A question asked right after this one opens anew.
+                CloseSurface(QuestionBoxSurface);
                 stage.answer = i + 1;
                 stage.questionPending = 0;
                 PlaySoundEffect(ConfirmSound);

@@ -188,8 +188,8 @@ int ChooseCreature(int step) {
                      "\x82\xB5\x82\xC4\x82\xCB\x81\x49",
                      MakeColor(0, 0, 0), Font28, 0, 0);
     for (const CreatureChoice& c : CreatureChoices) {
-        const ButtonState creature =
-            ButtonBehavior({c.left, c.top, c.right, c.bottom, CreatureTag});
+        const ButtonState creature = ButtonBehavior(
+            {c.left, c.top, c.right, c.bottom, CreatureTag, HitRule::Hover, CreatureChoiceSurface});
         if (!creature.hovered)
             continue;
         selectedCommand = 1;

@@ -49,9 +49,10 @@ const char* ConditionWord(int level, int hp) {
 }
 
 // 9000 when the white marks lead by more than 30 << (level - 1), 1000 when the black marks
-// do, else 5000. Levels outside 1 to 5 use the nearest threshold.
+// do, else 5000. A level past 5 (an edited slot) shifts on; only where the shift of a 32-bit
+// value would mean nothing (a level below 1 or above 31) the nearest such level is used.
 int Alignment(const CharacterRecord& record) {
-    const int level = record.level < 1 ? 1 : record.level > 5 ? 5 : record.level;
+    const int level = record.level < 1 ? 1 : record.level > 31 ? 31 : record.level;
     const long long threshold = 30LL << (level - 1);
     const long long lead = static_cast<long long>(record.whiteMarks) - record.blackMarks;
     if (lead > threshold)

@@ -118,7 +118,8 @@ int SlotList() {
         return 0;
     for (int slot = 0; slot < SlotCount; slot++) {
         const int y = SlotRowY(slot);
-        const ButtonState row = ButtonBehavior({0, y - 32, 640, y + 48, SlotRowTag});
+        const ButtonState row =
+            ButtonBehavior({0, y - 32, 640, y + 48, SlotRowTag, HitRule::Hover, SlotListSurface});
         if (row.hovered) {
             DrawImageRotated(0, y - 32, 0, 0, 1.0, 0, stage.layers[RowHighlightLayer].image, 1, 0);
             if (row.clicked) {

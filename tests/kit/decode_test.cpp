@@ -112,6 +112,8 @@ TEST_F(DecodeTest, HeadersClaimingTooMuchAreRefusedBeforeAllocating) {
                 const int image = LoadImageFile(path.c_str());
                 const long grownKb = PeakVirtualKb() - before;
                 std::fprintf(stderr, "image %d, peak size grew by %ld kB\n", image, grownKb);
+                // The child made a game folder of its own, which no destructor removes.
+                folder_.RemoveNow();
                 std::_Exit(image == -1 && grownKb < 64 * 1024 ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");

@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "frame/frame_state.h"
+#include "frame/overlays.h"
 #include "replay_session.h"
+#include "script/stage.h"
 #include "support/game_folder.h"
 
 namespace {
@@ -67,7 +74,7 @@ class FrontScreensTest : public ::testing::Test {
 TEST_F(FrontScreensTest, FirstRunAgreeingWritesTheSettingsAndOpensTheTitle) {
     // A click beside the creatures does nothing; one on the winged creature asks.
     const Session run =
-        PlaySession({"10 click 300 300", "20 click 330 70", "30 click " + std::string(Yes)}, 60);
+        PlaySession({"10 click 300 300", "20 click 330 70", "40 click " + std::string(Yes)}, 60);
     EXPECT_EQ(run.scenes, (std::vector<int>{900, 901, 902, 910, 911}));
     EXPECT_EQ(run.Count("\"event\":\"settings\""), 1);
     const std::string bytes = ReadFileText("game/system.dat");
@@ -82,9 +89,9 @@ TEST_F(FrontScreensTest, FirstRunAgreeingWritesTheSettingsAndOpensTheTitle) {
 }
 
 TEST_F(FrontScreensTest, FirstRunRefusingEndsWithNothingWritten) {
-    const Session run = PlaySession({"20 click 100 100", "30 click " + std::string(No)}, 100);
+    const Session run = PlaySession({"20 click 100 100", "40 click " + std::string(No)}, 100);
     EXPECT_EQ(run.scenes, (std::vector<int>{900, 901}));
-    EXPECT_EQ(ExitFrame(run), 32) << "the frame after the answer";
+    EXPECT_EQ(ExitFrame(run), 42) << "the frame after the answer";
     EXPECT_EQ(run.Count("\"event\":\"settings\""), 0);
     struct stat st;
     EXPECT_NE(stat("game/system.dat", &st), 0);
@@ -111,15 +118,15 @@ TEST_F(FrontScreensTest, NewCreatureDownEachAnswerPath) {
         Agreed();
         std::remove("game/save/save_0.dat");
         std::vector<std::string> input = {"10 click " + std::string(Start),
-                                          "20 click " + SlotRow(0),
-                                          "30 click " + std::string(c.creature),
-                                          "40 click " + std::string(Yes),
-                                          "50 click " + std::string(c.sexAnswer),
-                                          "60 click " + std::string(c.tutorial ? Yes : No)};
+                                          "30 click " + SlotRow(0),
+                                          "50 click " + std::string(c.creature),
+                                          "70 click " + std::string(Yes),
+                                          "90 click " + std::string(c.sexAnswer),
+                                          "110 click " + std::string(c.tutorial ? Yes : No)};
         // Eight tutorial pages, one click each.
         for (int page = 0; c.tutorial && page < 8; page++)
-            input.push_back(std::to_string(70 + 10 * page) + " click 300 300");
-        const Session run = PlaySession(input, 170, "--now \"2026-12-25 09:00:00\"");
+            input.push_back(std::to_string(130 + 10 * page) + " click 300 300");
+        const Session run = PlaySession(input, 230, "--now \"2026-12-25 09:00:00\"");
         std::vector<int> expected = {910, 911, 912, 916, 917, 918 + c.kind, 921, 922};
         if (c.tutorial)
             expected.push_back(923);
@@ -140,9 +147,9 @@ TEST_F(FrontScreensTest, NewCreatureDownEachAnswerPath) {
 
 TEST_F(FrontScreensTest, DecliningACreatureChangesNothing) {
     Agreed();
-    const Session run = PlaySession({"10 click " + std::string(Start), "20 click " + SlotRow(4),
-                                     "30 click 210 380", "40 click " + std::string(No)},
-                                    60);
+    const Session run = PlaySession({"10 click " + std::string(Start), "30 click " + SlotRow(4),
+                                     "50 click 210 380", "70 click " + std::string(No)},
+                                    100);
     EXPECT_EQ(run.Count("\"event\":\"save\""), 0);
     EXPECT_TRUE(run.Has("\"sceneState\":1,\"sceneStep\":10,"));
     EXPECT_TRUE(SlotFields(4).empty());
@@ -151,8 +158,8 @@ TEST_F(FrontScreensTest, DecliningACreatureChangesNothing) {
 TEST_F(FrontScreensTest, LoadingASlotOpensPlayWithTheDaysGreeting) {
     Agreed();
     Creature(2, 1, 3, 1);
-    const Session run = PlaySession({"10 click " + std::string(Start), "20 click " + SlotRow(2)},
-                                    40, "--now \"2026-12-25 09:00:00\"");
+    const Session run = PlaySession({"10 click " + std::string(Start), "30 click " + SlotRow(2)},
+                                    60, "--now \"2026-12-25 09:00:00\"");
     EXPECT_EQ(run.scenes, (std::vector<int>{910, 911, 912, 914, 915, 965}));
     EXPECT_NE(run.trace.find("\"event\":\"music\",\"path\":\"PAMU\\\\bgm\\\\bgm_3.mp3\""),
               std::string::npos);
@@ -168,9 +175,9 @@ TEST_F(FrontScreensTest, DeletingAsksFirst) {
         Creature(3, 2, 4, 0);
         // A click on DELETE of an empty row does nothing.
         const Session run =
-            PlaySession({"10 click " + std::string(Start), "20 click " + SlotRow(1, 600),
-                         "30 click " + SlotRow(3, 600), "40 click " + std::string(yes ? Yes : No)},
-                        60);
+            PlaySession({"10 click " + std::string(Start), "30 click " + SlotRow(1, 600),
+                         "40 click " + SlotRow(3, 600), "60 click " + std::string(yes ? Yes : No)},
+                        80);
         EXPECT_EQ(run.scenes, (std::vector<int>{910, 911, 912, 913}));
         EXPECT_EQ(run.Count("\"event\":\"save\""), yes ? 1 : 0);
         const std::vector<int> fields = SlotFields(3);
@@ -196,9 +203,9 @@ TEST_F(FrontScreensTest, SoundSwitchesPersistAcrossARestart) {
     const std::string inPlay = "--scene 940 --slot 0";
     // Played from the title: a preview would keep its settings in a scratch copy.
     const Session off =
-        PlaySession({"10 click " + std::string(Start), "20 click " + SlotRow(0),
-                     "45 rclick 300 300", "50 click " + MenuLine(2), "55 click " + MenuLine(3)},
-                    60);
+        PlaySession({"10 click " + std::string(Start), "30 click " + SlotRow(0),
+                     "55 rclick 300 300", "60 click " + MenuLine(2), "65 click " + MenuLine(3)},
+                    80);
     EXPECT_TRUE(off.Has("\"optionsOpen\":1,\"soundEffectsOff\":1,\"musicOff\":1,"
                         "\"SoundEffectVolume\":0,\"MusicVolume\":0"))
         << "the menu stays open";
@@ -235,9 +242,9 @@ TEST_F(FrontScreensTest, QuitFromTheMenuAsksAndSavesAtExit) {
     Agreed();
     Creature(0, 0, 2, 0);
     const Session run =
-        PlaySession({"5 rclick 300 300", "10 click " + MenuLine(4), "20 click " + std::string(Yes)},
+        PlaySession({"5 rclick 300 300", "10 click " + MenuLine(4), "30 click " + std::string(Yes)},
                     100, "--scene 940 --slot 0");
-    EXPECT_EQ(ExitFrame(run), 22);
+    EXPECT_EQ(ExitFrame(run), 32);
     EXPECT_EQ(run.Count("se_2.wav\",\"type\""), 1);
     EXPECT_EQ(run.Count("\"event\":\"save\",\"slot\":0"), 1);
 }
@@ -247,10 +254,10 @@ TEST_F(FrontScreensTest, EscapeAndTheCloseBoxAskOnce) {
     // Escape held for seven frames asks once; "no" goes on; the close box asks again and
     // "yes" ends the program.
     const Session run = PlaySession({"5 key-down 1", "12 key-up 1", "20 click " + std::string(No),
-                                     "30 close", "40 click " + std::string(Yes)},
+                                     "30 close", "50 click " + std::string(Yes)},
                                     100);
     EXPECT_EQ(run.Count("se_2.wav\",\"type\""), 2);
-    EXPECT_EQ(ExitFrame(run), 42);
+    EXPECT_EQ(ExitFrame(run), 52);
     EXPECT_EQ(run.Count("\"event\":\"save\""), 0) << "nothing is saved from the title";
 }
 
@@ -270,7 +277,7 @@ TEST_F(FrontScreensTest, ANoteDatedTodayIsRemindedAfterTheGreeting) {
         WriteFile("game/system.dat", settings);
         Creature(0, 0, 2, 0);
         const Session run =
-            PlaySession({"10 click " + std::string(Start), "20 click " + SlotRow(0)}, 40,
+            PlaySession({"10 click " + std::string(Start), "30 click " + SlotRow(0)}, 60,
                         "--now \"2026-03-04 09:00:00\"");
         ASSERT_GE(run.scenes.size(), 6u);
         EXPECT_GE(run.scenes[5], 940);
@@ -284,7 +291,7 @@ TEST_F(FrontScreensTest, ASlotOfNoKnownKindIsListedAndReportedWhenLoaded) {
     Agreed();
     Creature(1, 7, 2, 5);
     const Session run =
-        PlaySession({"10 click " + std::string(Start), "20 click " + SlotRow(1)}, 100);
+        PlaySession({"10 click " + std::string(Start), "30 click " + SlotRow(1)}, 100);
     EXPECT_NE(run.trace.find("\"event\":\"message\",\"text\":\"LOAD ERROR\""), std::string::npos);
     EXPECT_LT(ExitFrame(run), 100);
 }
@@ -295,4 +302,219 @@ TEST_F(FrontScreensTest, RightClickClosesTheListEvenOverARow) {
         PlaySession({"10 click " + std::string(Start), "20 rclick " + SlotRow(2)}, 30);
     EXPECT_TRUE(run.Has("\"sceneState\":1,\"sceneStep\":3,"));
     EXPECT_EQ(run.Count("\"event\":\"scene\",\"scene\":91"), 3) << "910, 911, 912 only";
+}
+
+TEST_F(FrontScreensTest, ARightClickDuringTheMenusQuitQuestionLeavesAWayOut) {
+    Agreed();
+    Creature(0, 0, 2, 0);
+    // The menu's quit question, then a right click: menu and question close together, and a
+    // click where "no" was does nothing. Back to the title from the menu, the title's items
+    // and the close box work again.
+    const Session run =
+        PlaySession({"5 rclick 300 300", "10 click " + MenuLine(4), "30 rclick 300 300",
+                     "45 click " + std::string(No), "60 rclick 300 300", "70 click " + MenuLine(1),
+                     "100 close", "120 click " + std::string(Yes)},
+                    200, "--scene 940 --slot 0");
+    EXPECT_EQ(run.scenes, (std::vector<int>{940, 910, 911}));
+    EXPECT_EQ(run.Count("se_2.wav\",\"type\""), 2) << "the menu's question, then the close box's";
+    EXPECT_EQ(ExitFrame(run), 122);
+}
+
+TEST_F(FrontScreensTest, TheCloseBoxAsTheTitleSetsItselfUpStillAsks) {
+    // Agreed at frame 31; the close box while the title is being set up: its question must
+    // survive the title clearing the screen, and "yes" ends the game.
+    const Session run = PlaySession({"10 click 330 70", "30 click " + std::string(Yes), "35 close",
+                                     "60 click " + std::string(Yes)},
+                                    100);
+    EXPECT_EQ(run.scenes, (std::vector<int>{900, 901, 902, 910, 911}));
+    EXPECT_EQ(ExitFrame(run), 62);
+}
+
+TEST_F(FrontScreensTest, ADoubleClickDoesNotAnswerWhatOpensUnderIt) {
+    // Each second press comes eight frames (about 130 ms) after the first, on the same spot,
+    // where a slot list, a creature choice or a question has just opened.
+    struct Case {
+        const char* what;
+        std::vector<std::string> input;
+        std::vector<int> scenes;
+        const char* state;
+    };
+    const std::string empty = "340 200"; // an empty row, and the winged creature there
+    const Case cases[] = {
+        {"start",
+         {"10 click " + std::string(Start), "18 click " + std::string(Start)},
+         {910, 911, 912},
+         "\"sceneStep\":5,"},
+        {"empty row",
+         {"10 click " + std::string(Start), "30 click " + empty, "38 click " + empty},
+         {910, 911, 912, 916, 917},
+         "\"sceneStep\":10,"},
+        {"the creature's yes",
+         {"10 click " + std::string(Start), "30 click " + empty, "50 click " + empty,
+          "70 click " + std::string(Yes), "78 click " + std::string(Yes)},
+         {910, 911, 912, 916, 917, 918, 921},
+         "\"questionPending\":1"},
+        {"the sex answer",
+         {"10 click " + std::string(Start), "30 click " + empty, "50 click " + empty,
+          "70 click " + std::string(Yes), "90 click " + std::string(No),
+          "98 click " + std::string(No)},
+         {910, 911, 912, 916, 917, 918, 921, 922},
+         "\"questionPending\":1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Agreed();
+        std::remove("game/save/save_2.dat");
+        const Session run = PlaySession(c.input, 130);
+        EXPECT_EQ(run.scenes, c.scenes);
+        EXPECT_TRUE(run.Has(c.state)) << run.state;
+    }
+}
+
+TEST_F(FrontScreensTest, EscapeTappedWithinOneFrameAsks) {
+    Agreed();
+    const Session run = PlaySession({"5 key-down 1", "5 key-up 1"}, 30);
+    EXPECT_EQ(run.Count("se_2.wav\",\"type\""), 1);
+    EXPECT_TRUE(run.Has("\"questionState\":1,")) << run.state;
+}
+
+namespace {
+
+// Places a player clicks on the front screens and in the options menu; the title's "finish"
+// item is left out, so that a run ends only through a quit question.
+const std::pair<int, int> HotSpots[] = {
+    {260, 275}, {380, 275}, {450, 380}, {100, 40},  {100, 120}, {100, 200}, {100, 280},
+    {100, 360}, {600, 40},  {600, 200}, {600, 280}, {340, 200}, {210, 380}, {445, 380},
+    {300, 145}, {300, 205}, {300, 265}, {300, 325}, {300, 385}, {300, 300},
+};
+
+// A run of random input: clicks and double clicks on the places above and anywhere, right
+// clicks, Escape tapped or held, the close box; then, every 30 frames, the close box and a
+// click on "yes" 15 frames later, which end the game whatever question was left up.
+std::vector<HeadlessInput> RandomRun(std::mt19937& random, int frames, int* endFrame) {
+    std::vector<HeadlessInput> input;
+    auto click = [&](int frame, int x, int y, int button) {
+        input.push_back(Move(frame, x, y));
+        input.push_back(Press(frame, button));
+        input.push_back(Release(frame + 1, button));
+    };
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int frame = 2 + pick(6); frame < frames; frame += 1 + pick(14)) {
+        const std::pair<int, int> spot = HotSpots[pick(sizeof HotSpots / sizeof HotSpots[0])];
+        const int kind = pick(20);
+        if (kind < 8) {
+            click(frame, spot.first, spot.second, 1);
+        } else if (kind < 10) {
+            click(frame, spot.first, spot.second, 1);
+            click(frame + 4 + pick(14), spot.first, spot.second, 1);
+        } else if (kind < 12) {
+            const int x = pick(640), y = pick(480);
+            if (!(x >= 415 && y >= 405 && y < 435)) // the title's "finish"
+                click(frame, x, y, 1);
+        } else if (kind < 15) {
+            click(frame, pick(640), pick(480), 2);
+        } else if (kind == 15 && pick(2) == 0) {
+            const int held = pick(3) == 0 ? 0 : pick(10);
+            input.push_back(Key(frame, 1, true));
+            input.push_back(Key(frame + held, 1, false));
+        } else if (kind == 16 && pick(2) == 0) {
+            input.push_back(HeadlessInput{frame, HeadlessInputType::Close, 0, 0, 0, ""});
+        } else {
+            input.push_back(Move(frame, spot.first, spot.second));
+        }
+    }
+    // Escape let go, then the close box and the answer until the game ends.
+    input.push_back(Key(frames + 20, 1, false));
+    for (int k = 0; k < 8; k++) {
+        const int frame = frames + 30 + 30 * k;
+        input.push_back(HeadlessInput{frame, HeadlessInputType::Close, 0, 0, 0, ""});
+        click(frame + 15, 260, 275, 1);
+    }
+    *endFrame = frames + 30 + 30 * 8 + 30;
+    std::stable_sort(
+        input.begin(), input.end(),
+        [](const HeadlessInput& a, const HeadlessInput& b) { return a.frame < b.frame; });
+    return input;
+}
+
+std::string AsReplayInput(const std::vector<HeadlessInput>& input) {
+    std::ostringstream out;
+    for (const HeadlessInput& e : input) {
+        out << e.frame << " ";
+        switch (e.type) {
+        case HeadlessInputType::Move:
+            out << "move " << e.x << " " << e.y;
+            break;
+        case HeadlessInputType::Press:
+            out << "press " << (e.value == 1 ? "left" : "right");
+            break;
+        case HeadlessInputType::Release:
+            out << "release " << (e.value == 1 ? "left" : "right");
+            break;
+        case HeadlessInputType::KeyDown:
+            out << "key-down " << e.value;
+            break;
+        case HeadlessInputType::KeyUp:
+            out << "key-up " << e.value;
+            break;
+        default:
+            out << "close";
+            break;
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+} // namespace
+
+// Random input over the title, the slot list, the new creature, the tutorial, play and the
+// options menu never leaves the game without a way out: every run ends through a quit
+// question. FUNYAMO_RANDOM_RUNS sets the number of runs (300 here; thousands by hand).
+TEST_F(FrontScreensTest, RandomInputAlwaysLeavesAWayOut) {
+    const char* runsText = std::getenv("FUNYAMO_RANDOM_RUNS");
+    const int runs = runsText ? std::atoi(runsText) : 300;
+    Agreed();
+    Creature(1, 1, 2, 1);
+    ASSERT_EQ(chdir("game"), 0);
+    long long framesRun = 0;
+    int failures = 0, playRuns = 0, menuRuns = 0;
+    for (int run = 0; run < runs && failures < 3; run++) {
+        std::mt19937 random(static_cast<unsigned>(run) * 2654435761u + 27);
+        // Every fourth run starts at the launch notice, whose "no" ends the game; each has
+        // a creature to load in slot 1.
+        if (run % 4 == 3)
+            std::remove("system.dat");
+        ASSERT_EQ(chdir(".."), 0);
+        Creature(1, 1, 2, 1);
+        ASSERT_EQ(chdir("game"), 0);
+        int endFrame = 0;
+        HeadlessConfig config;
+        config.seed = static_cast<uint64_t>(run) + 1;
+        config.input = RandomRun(random, 300 + static_cast<int>(random() % 600), &endFrame);
+        config.drawEvery = 16;
+        int lastFrame = -1;
+        bool played = false, menu = false;
+        config.onPresent = [&](int frame, const uint32_t*) {
+            lastFrame = frame;
+            played = played || frameState.sceneState == 3;
+            menu = menu || optionsOpen;
+        };
+        RunHeadlessGame(config, endFrame);
+        framesRun += lastFrame + 1;
+        playRuns += played;
+        menuRuns += menu;
+        if (lastFrame + 1 >= endFrame) {
+            failures++;
+            ADD_FAILURE() << "run " << run << " did not end; its input:\n"
+                          << AsReplayInput(config.input);
+        }
+        if (run % 4 == 3 && access("system.dat", F_OK) != 0)
+            WriteFile("system.dat", std::vector<unsigned char>(1334, 0));
+    }
+    std::printf("%d runs, %lld frames; %d reached play, %d opened the options menu\n", runs,
+                framesRun, playRuns, menuRuns);
+    EXPECT_GT(playRuns, runs / 10) << "the runs reach play";
+    EXPECT_GT(menuRuns, runs / 20) << "and its options menu";
+    ASSERT_EQ(chdir(".."), 0);
 }

@@ -188,9 +188,9 @@ TEST_F(ReplayTest, ClickedAnswerSelectsItsBlock) {
     for (const Case& c :
          {Case{300, 280, "LL", "\"answer\":1"}, Case{400, 280, "RR", "\"answer\":2"}}) {
         WriteTextFile("in.txt",
-                      "10 click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n");
+                      "20 click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n");
         ASSERT_EQ(
-            RunReplay("--dir game --frames 30 --scene 1 --input in.txt --state s.json --trace "
+            RunReplay("--dir game --frames 40 --scene 1 --input in.txt --state s.json --trace "
                       "t.jsonl --shot 5:question.png"),
             0)
             << ReadFileText("replay.err");

@@ -60,6 +60,18 @@ std::vector<std::string> LoadAndUse(int slot, int command, int last) {
     return input;
 }
 
+// The picture name of a stage layer in the state dump (as the dump writes it).
+std::string LayerImageName(const Session& run, int layer) {
+    size_t at = run.state.find("\"layers\":[");
+    const std::string key = "\"imageName\":\"";
+    for (int i = 0; i <= layer && at != std::string::npos; i++)
+        at = run.state.find(key, at + 1);
+    if (at == std::string::npos)
+        return "";
+    at += key.size();
+    return run.state.substr(at, run.state.find('"', at) - at);
+}
+
 bool Between(int value, int low, int high) {
     return low <= value && value <= high;
 }
@@ -174,6 +186,12 @@ TEST_F(SamplePlaythroughTest, AHarshLifeEndsInTheFarewellOnAnotherSlot) {
     EXPECT_EQ(std::vector<int>(run.scenes.begin() + 7, run.scenes.end()),
               (std::vector<int>{982, 1024, 991, 911}));
     EXPECT_TRUE(run.Has("\"sceneState\":1,"));
+    // The farewell comes back past scene 910, so scene 911 starts the title's tune.
+    const size_t title = run.trace.find("\"event\":\"scene\",\"scene\":911");
+    ASSERT_NE(title, std::string::npos);
+    EXPECT_NE(run.trace.find("\"event\":\"music\",\"path\":\"PAMU\\\\bgm\\\\bgm_1.mp3\"", title),
+              std::string::npos)
+        << run.trace.substr(title);
     // The slot holds the creature as it was before the slap, back at level 4.
     const std::vector<int> slot = SlotFields(1);
     ASSERT_EQ(slot.size(), 16u);
@@ -201,6 +219,12 @@ TEST_F(SamplePlaythroughTest, TheDayOpensWithTheNotesReminderAndAFriendVisits) {
     Taps(input, 750, 1060);
     input.push_back(Click(1100, "170 230"));
     Taps(input, 1140, 1450);
+    // After the click scene the friend wears its resting face again, by name too, so that
+    // the next scene comes back to it.
+    const Session clicked = PlaySession(input, 1460, Fixed);
+    EXPECT_EQ(LayerImageName(clicked, 4), "guest\\\\noppo\\\\noppo_defo_01.png");
+    // The full day again from the same slot.
+    WriteSlotFields(2, {2, 2026, 5, 19, 21, 30, 0, 2, 400, 30, 200, 300, 20, 5000, 0, 1});
     input.push_back(Click(1500, FriendButton));
     Taps(input, 1540, 2000);
     const Session run = PlaySession(input, 2100, Fixed);

@@ -28,19 +28,20 @@ class FollowUpsTest : public ::testing::Test {
             WriteTextFile("game/KEMU/event_pafu/ev_" + std::to_string(scene) + ".txt",
                           "@@wa 3;@@ee");
     }
-    // Slot 0 as a kind 0 creature with these stats (level to alignment).
-    void Creature(std::vector<int> stats) {
+    // Slot 0 as a kind 0 creature with these stats (level to alignment), in or out.
+    void Creature(std::vector<int> stats, int outdoors = 0) {
         std::vector<unsigned char> slot(64, 0);
         for (int j = 0; j < 7; j++)
             for (int b = 0; b < 4; b++)
                 slot[28 + 4 * j + b] = static_cast<unsigned char>(stats[j] >> (8 * b));
+        slot[56] = static_cast<unsigned char>(outdoors);
         WriteFile("game/save/save_0.dat", slot);
     }
     // Runs the scene in the command view; returns the scenes started, in order.
-    std::vector<int> Play(int scene, int frames) {
+    std::vector<int> Play(int scene, int frames, const std::string& options = "") {
         EXPECT_EQ(RunReplay("--dir game --scene " + std::to_string(scene) +
                             " --slot 0 --view command --frames " + std::to_string(frames) +
-                            " --trace t.jsonl --state s.json"),
+                            " --trace t.jsonl --state s.json " + options),
                   0)
             << ReadFileText("replay.err");
         std::vector<int> scenes;
@@ -79,6 +80,21 @@ TEST_F(FollowUpsTest, LevelUpPlays982ThenTheLevelsSceneInTheRoom) {
     EXPECT_TRUE(StateHas("\"viewMode\":1"));
     EXPECT_TRUE(StateHas("\"levelUpKind\":0"));
     EXPECT_EQ(SavedStats(), (std::vector<int>{2, 500, 0, 190, 210, 0, 5000}));
+}
+
+TEST_F(FollowUpsTest, LevelTwoTakesAnyOutdoorsValueForTheGarden) {
+    // The room and the garden told apart by colour; a slot edited to outdoors 2 is outdoors.
+    WriteFile("game/PAMU/bg/bg01.jpg", MakePng(640, 480, [](int, int) { return 0xFFC04040u; }));
+    WriteFile("game/PAMU/bg/bg04.jpg", MakePng(640, 480, [](int, int) { return 0xFF40C040u; }));
+    WriteRuleTables("game/", "500,0,0,0,10,0,0,\n982,0,0,0,0,0,0,\n");
+    std::string shots[3];
+    for (int outdoors = 0; outdoors < 3; outdoors++) {
+        Creature({1, 150, 0, 190, 200, 0, 5000}, outdoors);
+        EXPECT_EQ(Play(500, 40, "--shot 39:level.png"), (std::vector<int>{500, 982, 1021}));
+        shots[outdoors] = ReadFileText("level.png");
+    }
+    EXPECT_NE(shots[0], shots[1]);
+    EXPECT_EQ(shots[2], shots[1]);
 }
 
 TEST_F(FollowUpsTest, EndingsAndExhaustion) {

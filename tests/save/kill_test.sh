@@ -54,17 +54,18 @@ cp game/system.dat settings.orig
 # Rounds of: title menu, slot 0, the options menu, both switches twice, back to the title.
 {
     for ((round = 0; round < 2000; round++)); do
-        f=$((10 + 80 * round))
+        # The slot list takes clicks once it has been up for 12 frames.
+        f=$((10 + 90 * round))
         echo "$f click 450 380"
-        echo "$((f + 10)) click 100 40"
-        echo "$((f + 35)) rclick 300 300"
+        echo "$((f + 20)) click 100 40"
+        echo "$((f + 45)) rclick 300 300"
         for toggle in 0 1 2 3; do
-            echo "$((f + 40 + 5 * toggle)) click 300 $((85 + 60 * (2 + toggle % 2)))"
+            echo "$((f + 50 + 5 * toggle)) click 300 $((85 + 60 * (2 + toggle % 2)))"
         done
-        echo "$((f + 60)) click 300 145"
+        echo "$((f + 70)) click 300 145"
     done
 } >input.txt
-frames=$((80 * 2000))
+frames=$((90 * 2000))
 
 # Each check says what is wrong with its file, or nothing. Slot 0 must hold its old record
 # with its old date or the date of a save (every run saves on 2026-01-15); slot 1 is never

@@ -207,6 +207,21 @@ TEST_F(BlackboardTest, DoubleByteCharacterAtTheTwentiethByteMovesWhole) {
     EXPECT_EQ(LineRight(frames[2], 2), 0);
 }
 
+TEST_F(BlackboardTest, TheLinesWalkAllHundredBytesPastTheNotesEnd) {
+    // Bytes left after the zero (a settings file written elsewhere): the walk goes on over
+    // them, so the kana at bytes 19 and 20 makes line 1 end at 21, and line 2 shows "cd".
+    std::memcpy(boardNotes[0], "ab", 3);
+    std::memcpy(boardNotes[0] + 19,
+                "\x82\xA0"
+                "cd",
+                4);
+    int width = 0;
+    const auto frames =
+        Play(3, {}, [&] { width = MeasureTextWidthWithFont(boardNotes[0] + 21, 2, Font14); });
+    EXPECT_NEAR(LineRight(frames[2], 1), width, 2);
+    EXPECT_EQ(LineRight(frames[2], 2), 0);
+}
+
 TEST_F(BlackboardTest, EntryEndsKeepOrDropTheNote) {
     struct Case {
         const char* name;

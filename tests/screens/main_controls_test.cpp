@@ -174,14 +174,15 @@ TEST_F(MainControlsTest, AnswerButtonsAndTheMenuUnderAQuestion) {
     };
     for (const Case& c : {Case{318, 290, 1}, Case{208, 260, 0}, Case{323, 275, 2},
                           Case{432, 290, 2}, Case{433, 290, 0}}) {
-        RunPlay(1, 4,
+        // The box takes clicks once it has been up for 12 frames.
+        RunPlay(1, 18,
                 {{0,
                   [] {
                       stage.questionPending = 1;
                       stage.answer = 0;
                       std::strcpy(stage.questionText, "Q?");
                   }}},
-                ClickAt(1, c.x, c.y));
+                ClickAt(14, c.x, c.y));
         EXPECT_EQ(stage.answer, c.answer) << c.x << "," << c.y;
         EXPECT_EQ(stage.questionPending, c.answer == 0 ? 1 : 0);
     }

@@ -30,6 +30,7 @@ class StatusPanelTest : public ::testing::Test {
         for (int& mark : statChangeMarks)
             mark = 0;
     }
+    TempGameFolder folder;
     static void Show(const CharacterRecord& record) {
         slotRecords[0] = record;
         currentSlot = 0;
@@ -81,7 +82,11 @@ TEST_F(StatusPanelTest, AlignmentRecomputedFromTheMarksAndStored) {
     // The lead must exceed 30 << (level - 1): at level 3, 120 is not enough.
     for (const Case& c :
          {Case{3, 220, 100, 5000}, Case{3, 221, 100, 9000}, Case{3, 100, 221, 1000},
-          Case{1, 131, 100, 9000}, Case{5, 580, 100, 5000}, Case{5, 100, 581, 1000}}) {
+          Case{1, 131, 100, 9000}, Case{5, 580, 100, 5000}, Case{5, 100, 581, 1000},
+          // An edited slot past level 5 shifts on: 960 at level 6, 30 << 30 at level 31
+          // and beyond.
+          Case{6, 1060, 100, 5000}, Case{6, 1061, 100, 9000}, Case{31, 100, 600, 5000},
+          Case{40, 600, 100, 5000}, Case{0, 131, 100, 9000}}) {
         SCOPED_TRACE(testing::Message()
                      << "level " << c.level << " marks " << c.white << "/" << c.black);
         const auto word = Word(Record(c.level, 100, c.white, c.black), 80, &alignment);

@@ -1,8 +1,6 @@
 // Screenshots of the two views and the modal windows with the sample game's pictures, for a
 // person to look at: written to the build's test output, and checked only lightly here.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -45,24 +43,12 @@ void SaveShot(const Frame& frame, const std::string& name) {
               MakePng(640, 480, [&](int x, int y) { return 0xFF000000u | At(frame, x, y); }));
 }
 
-// The sample game's content in a game folder of the test's own, so that a save never lands
-// in the built folder and a game running there never holds this one.
-struct SampleGame {
-    SampleGame() {
-        const std::string game = FUNYAMO_GAME_DIR;
-        ready = access((game + "/PAMU/bg/bg01.jpg").c_str(), F_OK) == 0 &&
-                symlink((game + "/KEMU").c_str(), "KEMU") == 0 &&
-                symlink((game + "/PAMU").c_str(), "PAMU") == 0 && mkdir("save", 0755) == 0;
-    }
-    TempGameFolder folder;
-    bool ready = false;
-};
-
 } // namespace
 
 TEST(ViewScreenshots, RoomCommandOptionsAndQuestion) {
-    SampleGame game;
-    if (!game.ready)
+    // The sample game's pictures, with a save folder of the test's own.
+    TempGameFolder folder;
+    if (!LinkSampleGame(FUNYAMO_GAME_DIR))
         GTEST_SKIP() << "the sample game folder is not built";
     struct Shot {
         const char* name;
@@ -109,8 +95,8 @@ TEST(ViewScreenshots, RoomCommandOptionsAndQuestion) {
 }
 
 TEST(ViewScreenshots, CommandViewOfEachKind) {
-    SampleGame game;
-    if (!game.ready)
+    TempGameFolder folder;
+    if (!LinkSampleGame(FUNYAMO_GAME_DIR))
         GTEST_SKIP() << "the sample game folder is not built";
     // Each kind at another level and page, with its longest labels, a blinking mark and
     // the pointer on a point tile, so that the hint line shows the cost.

@@ -25,11 +25,26 @@ TempGameFolder::TempGameFolder() {
 }
 
 TempGameFolder::~TempGameFolder() {
+    RemoveNow();
+}
+
+void TempGameFolder::RemoveNow() {
+    if (path_.empty())
+        return;
     if (chdir(previous_.c_str()) != 0)
         std::abort();
     const std::string command = "rm -rf '" + path_ + "'";
     if (std::system(command.c_str()) != 0)
         std::fprintf(stderr, "could not remove %s\n", path_.c_str());
+    path_.clear();
+}
+
+bool LinkSampleGame(const std::string& gameDir) {
+    if (access((gameDir + "/PAMU/bg/bg01.jpg").c_str(), F_OK) != 0)
+        return false;
+    WriteFile("save/.keep", {});
+    return symlink((gameDir + "/PAMU").c_str(), "PAMU") == 0 &&
+           symlink((gameDir + "/KEMU").c_str(), "KEMU") == 0;
 }
 
 void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {

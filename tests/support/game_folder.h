@@ -18,11 +18,18 @@ class TempGameFolder {
     TempGameFolder(const TempGameFolder&) = delete;
     TempGameFolder& operator=(const TempGameFolder&) = delete;
     const std::string& path() const { return path_; }
+    // Removes the folder now, from a process that ends without running destructors (a
+    // death test's child, which made a folder of its own).
+    void RemoveNow();
 
   private:
     std::string path_;
     std::string previous_;
 };
+
+// Makes the working directory a game folder of the built sample game: its PAMU and KEMU
+// linked from gameDir, a save folder of its own. False when the sample game is not built.
+bool LinkSampleGame(const std::string& gameDir);
 
 // Writes bytes to a path below the working directory, making its folders ('/' separated).
 void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);

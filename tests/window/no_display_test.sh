@@ -5,12 +5,17 @@
 # Usage: no_display_test.sh GAME_BINARY GAME_FOLDER
 set -u
 game=$(realpath "$1")
+content=$(realpath "$2")
 # An empty runtime folder, so that no Wayland compositor is found either.
 runtime=$(mktemp -d)
 err=$(mktemp)
-trap 'rm -rf "$runtime" "$err"' EXIT
-# In the game's folder, where it would otherwise sit on its title until killed.
-cd "$2" || exit 1
+work=$(mktemp -d)
+trap 'rm -rf "$runtime" "$err" "$work"' EXIT
+# In a game folder of the sample game, where it would otherwise sit on its title until
+# killed; a folder of the test's own, so that nothing it might write lands in the build's.
+mkdir -p "$work/save"
+ln -s "$content/PAMU" "$content/KEMU" "$work/"
+cd "$work" || exit 1
 
 failed=0
 for setting in "no display" "no such driver"; do

@@ -689,7 +689,12 @@ class Writer:
         if self.mood_changed:
             self.host_picture("defo")
         if self.guest_mood_changed:
+            # "ge_end" puts back the picture "ge_set" saved, but leaves the layer's name on
+            # the mood's picture, and the next scene's "ge_set" would save that mood as the
+            # face to come back to: the resting face is loaded again by name as well.
             self.emit("@@ge_end")
+            name, _, anchor = GUESTS[self.scene.guest]
+            self.emit(f"@@ch_load_{anchor:02d} guest\\{name}\\{name}_defo_01.png;")
         if self.moved:
             self.reset_layout()
         if self.scene.view == "room":
