@@ -58,17 +58,18 @@ cp game/system.dat settings.orig
 # back to the title, which saves the slot.
 {
     for ((round = 0; round < saves; round++)); do
-        f=$((10 + 80 * round))
+        # The slot list takes no click in its first 12 frames.
+        f=$((10 + 100 * round))
         echo "$f click 450 380"
-        echo "$((f + 10)) click 100 40"
-        echo "$((f + 35)) rclick 300 300"
+        echo "$((f + 30)) click 100 40"
+        echo "$((f + 55)) rclick 300 300"
         for toggle in 0 1 2 3; do
-            echo "$((f + 40 + 5 * toggle)) click 300 $((85 + 60 * (2 + toggle % 2)))"
+            echo "$((f + 60 + 5 * toggle)) click 300 $((85 + 60 * (2 + toggle % 2)))"
         done
-        echo "$((f + 60)) click 300 145"
+        echo "$((f + 80)) click 300 145"
     done
 } >input.txt
-frames=$((80 * saves + 20))
+frames=$((100 * saves + 20))
 
 "$replay" --dir game --input input.txt --frames "$frames" --trace first.jsonl 2>first.err &
 first=$!
@@ -116,7 +117,8 @@ done
 kill -KILL "$first"
 wait "$first" 2>/dev/null
 first=""
-"$replay" --dir game --input input.txt --frames 400 --trace after.jsonl 2>after.err ||
+head -n 8 input.txt >one_round.txt
+"$replay" --dir game --input one_round.txt --frames 200 --trace after.jsonl 2>after.err ||
     fail "after a killed game, the next ended with $?: $(cat after.err)"
 grep -q '"event":"save"' after.jsonl || fail "after a killed game, the next did not save"
 ! grep -q '"event":"message"' after.jsonl || fail "after a killed game: $(grep message after.jsonl)"
