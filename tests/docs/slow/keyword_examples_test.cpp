@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "findings.h"
 #include "lint.h"
@@ -45,7 +46,7 @@ Played PlayExample(int scene, const std::string& example) {
         for (int frame = 20; frame < 400; frame += 20)
             input += std::to_string(frame) + " click 300 280\n";
     WriteTextFile("in.txt", input);
-    const int code = RunReplay("--dir game --scene " + std::to_string(scene) +
+    const int code = RunReplay("--dir game --slot 0 --scene " + std::to_string(scene) +
                                " --frames 500 --draw-every 50 --input in.txt --trace t.jsonl");
     Played played{};
     played.trace = ReadFileText("t.jsonl");
@@ -53,13 +54,7 @@ Played PlayExample(int scene, const std::string& example) {
     const std::string number = ",\"scene\":" + std::to_string(scene) + "}";
     played.started = played.trace.find("\"event\":\"scene\"" + number) != std::string::npos;
     played.ended = played.trace.find("\"event\":\"scene_end\"" + number) != std::string::npos;
-    // A preview without a slot has no creature's file to save at the end, and says so; any
-    // other message box is the example's.
-    const std::string shutdown = "\"event\":\"message\",\"text\":\"save error\"";
-    for (size_t at = played.trace.find("\"event\":\"message\""); at != std::string::npos;
-         at = played.trace.find("\"event\":\"message\"", at + 1))
-        if (played.trace.compare(at, shutdown.size(), shutdown) != 0)
-            played.messages = true;
+    played.messages = played.trace.find("\"event\":\"message\"") != std::string::npos;
     return played;
 }
 
@@ -71,6 +66,12 @@ Played PlayExample(int scene, const std::string& example) {
 TEST(KeywordExamples, AreCleanAndPlay) {
     TempGameFolder folder;
     std::filesystem::copy(FUNYAMO_GAME_DIR, "game", std::filesystem::copy_options::recursive);
+    // Slot 0: a female winged creature at level 1, in its room, as a new one starts.
+    std::vector<unsigned char> slot;
+    for (int field : {0, 2026, 1, 15, 12, 0, 0, 1, 200, 0, 100, 100, 0, 5000, 0, 1})
+        for (int shift = 0; shift < 32; shift += 8)
+            slot.push_back(static_cast<unsigned char>(static_cast<unsigned>(field) >> shift));
+    WriteFile("game/save/save_0.dat", slot);
     for (int i = 0; i < KeywordHelpCount; i++)
         WriteTextFile("game/KEMU/event_pafu/ev_" + std::to_string(ExampleScene + i) + ".txt",
                       ToShiftJis(std::string(keywordHelp[i].example) + "\n@@ee\n"));
