@@ -11,11 +11,30 @@
 #include "findings.h"
 #include "lint.h"
 
+namespace {
+
+// The help text; the manual page's options are made from it.
+const char Usage[] =
+    "usage: funyamo-lint [--json] GAME_DIR\n"
+    "Checks the scenes, tables, pictures, sounds and tunes of a game folder\n"
+    "(PAMU and KEMU, or PAMU.PKX and KEMU.PKX) and prints each problem as\n"
+    "file:line: message. Exit code 1 when it found any, 0 when none, 2 on a usage error.\n"
+    "\n"
+    "  --json             the problems as a JSON array of objects with file, line and\n"
+    "                     message (line 0 when the problem is the whole file)\n"
+    "  --help             this text\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
     bool json = false;
     bool usable = true;
     const char* dir = nullptr;
     for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--json") == 0)
             json = true;
         else if (argv[i][0] != '-' && !dir)
@@ -24,11 +43,7 @@ int main(int argc, char** argv) {
             usable = false;
     }
     if (!dir || !usable) {
-        std::fprintf(stderr,
-                     "usage: funyamo-lint [--json] GAME_DIR\n"
-                     "Checks the scenes, tables, pictures, sounds and tunes of a game folder\n"
-                     "(PAMU and KEMU, or PAMU.PKX and KEMU.PKX) and prints each problem as\n"
-                     "file:line: message. Exit code 1 when it found any, 0 when none.\n");
+        std::fputs(Usage, stderr);
         return 2;
     }
     if (chdir(dir) != 0) {
