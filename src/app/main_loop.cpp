@@ -248,6 +248,14 @@ void EnterPlay(const PlayStart& start) {
     }
     stage.viewMode == RoomView ? ResetRoomLayout() : ResetCommandLayout();
     ResetBackground();
+    // What the title's scenes leave shown for play: the room, the creature and the
+    // controls, and the side panel in the command view, as entering it shows it.
+    if (start.shownAsPlay) {
+        ResetShowToggles();
+        stage.layersShown = 1;
+        stage.controlsShown = 1;
+        stage.sidePanelShown = stage.viewMode == CommandView ? 1 : 0;
+    }
     StartRoomMusic();
     sceneNumber = start.scene;
 }

@@ -16,11 +16,14 @@ extern ScreenSteps screenSteps;
 
 // A start straight in play, for previewing a scene: the slot's record is read from its
 // file (-1: no slot, kind 0), the view is the room (1) or command view (0), and the scene
-// is requested at once.
+// is requested at once. shownAsPlay 1 shows the creature, the controls and the command
+// view's side panel as the title's scenes leave them for play; 0 keeps the start-up values,
+// where nothing of the creature shows until a scene turns it on.
 struct PlayStart {
     int scene;
     int slot;
     int viewMode;
+    int shownAsPlay = 0;
 };
 
 // Runs the whole program on the kit chosen beforehand, from the launch notice or title,

@@ -126,6 +126,8 @@ TEST_F(ReplayTest, ScenePreviewStartsInPlayAndLeavesThePlayersFilesAlone) {
     for (const char* expected :
          {"\"sceneState\":3", "\"sceneNumber\":120", "\"currentSlot\":2", "\"viewMode\":0",
           "{\"x\":400,\"y\":270,", "{\"level\":3,\"hp\":50,",
+          // Shown as the title leaves them for play, the side panel as the command view's.
+          "\"layersShown\":1,\"controlsShown\":1,\"sidePanelShown\":1",
           "\"freeCommandPage\":0,\"pointCommandPage\":0,\"hintState\":16"})
         EXPECT_NE(state.find(expected), std::string::npos) << expected;
     const std::string trace = ReadFileText("t.jsonl");
@@ -237,7 +239,8 @@ TEST_F(ReplayTest, NoteTypedOnTheBoardIsStoredAndDumped) {
     slot[32] = 50;
     WriteFile("game/save/save_2.dat", slot);
     WriteFile("game/system.dat", std::vector<unsigned char>(1334, 0));
-    WriteTextFile("game/KEMU/event_popuru/ev_1.txt", "@@co_flag@@ee");
+    // The preview shows the controls as play does; the scene only ends.
+    WriteTextFile("game/KEMU/event_popuru/ev_1.txt", "@@ee");
     WriteTextFile("in.txt", "5 click 47 43\n10 click 500 400\n15 text あいう\n17 enter\n");
     ASSERT_EQ(RunReplay("--dir game --frames 20 --scene 1 --slot 2 --now \"2026-12-20 10:00:00\" "
                         "--input in.txt --state s.json"),
@@ -280,7 +283,8 @@ TEST_F(ReplayTest, NoteComposedThroughTheInputMethodIsStoredOnceCommitted) {
     slot[32] = 50;
     WriteFile("game/save/save_2.dat", slot);
     WriteFile("game/system.dat", std::vector<unsigned char>(1334, 0));
-    WriteTextFile("game/KEMU/event_popuru/ev_1.txt", "@@co_flag@@ee");
+    // The preview shows the controls as play does; the scene only ends.
+    WriteTextFile("game/KEMU/event_popuru/ev_1.txt", "@@ee");
     // Enter while "日本語" is being composed goes to the input method, which then commits.
     WriteTextFile("in.txt", "5 click 47 43\n10 click 500 400\n"
                             "12 compose 4 0 にほんご\n14 compose 0 3 日本語\n"

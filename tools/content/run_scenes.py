@@ -73,9 +73,9 @@ def lead_in(kind, view, guest):
     if kind == 0:
         parts.append("@@ch_load_08 pafu\\pafu_defo_wing01.png;@@ch_load_09 pafu\\pafu_defo_wing02.png;")
     parts.append(f"@@ch_load_10 {folder}\\{folder}_defo_01.png;")
-    parts.append("@@bg_load bg01.jpg;@@ch_def@@ch_flag@@co_flag")
-    if view == "command":
-        parts.append("@@de_flag")
+    # The preview shows the layers, the controls and the command view's side panel as play
+    # has them.
+    parts.append("@@bg_load bg01.jpg;@@ch_def")
     if guest:
         parts.append(f"@@ge_come {guest};@@ge_ini")
         for layer, name in GUEST_PICTURES[guest]:

@@ -15,12 +15,37 @@
 #include "findings.h"
 #include "lint.h"
 
+namespace {
+
+// The help text; the manual page's options are made from it.
+const char Usage[] =
+    "usage: funyamo-lint [--json] GAME_DIR\n"
+    "       funyamo-lint --facts GAME_DIR\n"
+    "Checks the scenes, tables, pictures, sounds and tunes of a game folder\n"
+    "(PAMU and KEMU, or PAMU.PKX and KEMU.PKX) and prints each problem as\n"
+    "file:line: message. Exit code 1 when it found any, 0 when none, 2 on a usage error.\n"
+    "\n"
+    "  --json             the problems as a JSON array of objects with file, line and\n"
+    "                     message (line 0 when the problem is the whole file)\n"
+    "  --facts            check nothing; print as JSON what the game reads and knows of\n"
+    "                     each creature: its event and parameter table rows as the game\n"
+    "                     reads them, the command ids it can produce by level, hp caps,\n"
+    "                     level-up marks, the commands each level unlocks and the point\n"
+    "                     costs (exit code 1 when a table cannot be read)\n"
+    "  --help             this text\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
     bool json = false;
     bool facts = false;
     bool usable = true;
     const char* dir = nullptr;
     for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--json") == 0)
             json = true;
         else if (std::strcmp(argv[i], "--facts") == 0)
@@ -31,17 +56,7 @@ int main(int argc, char** argv) {
             usable = false;
     }
     if (!dir || !usable) {
-        std::fprintf(stderr,
-                     "usage: funyamo-lint [--json] GAME_DIR\n"
-                     "Checks the scenes, tables, pictures, sounds and tunes of a game folder\n"
-                     "(PAMU and KEMU, or PAMU.PKX and KEMU.PKX) and prints each problem as\n"
-                     "file:line: message. Exit code 1 when it found any, 0 when none.\n"
-                     "       funyamo-lint --facts GAME_DIR\n"
-                     "Prints as JSON what the game reads and knows of each creature: its\n"
-                     "event and parameter table rows as the game reads them, the command\n"
-                     "ids it can produce by level, hp caps, level-up marks, the commands\n"
-                     "each level unlocks and the point costs. Exit code 1 when a table\n"
-                     "cannot be read.\n");
+        std::fputs(Usage, stderr);
         return 2;
     }
     if (chdir(dir) != 0) {

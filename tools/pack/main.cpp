@@ -30,13 +30,27 @@ struct Arguments {
     bool store = false;
 };
 
-int Usage() {
-    std::fprintf(stderr,
+// The help text; the manual page's options are made from it.
+void PrintUsage(FILE* out) {
+    std::fprintf(out,
                  "usage: funyamo-pack pack DIR [-o OUT] [--key K] [--store]\n"
                  "       funyamo-pack unpack ARCHIVE -o DIR [--key K]\n"
                  "       funyamo-pack list ARCHIVE [--key K]\n"
-                 "The key defaults to \"%s\", the game's; an empty key means none.\n",
+                 "Makes the archives the game reads in place of its content folders, lists\n"
+                 "their members and unpacks them. Exit code 0 when all went well, 1 when a\n"
+                 "file or member could not be handled, 2 on a usage error.\n"
+                 "\n"
+                 "  -o OUT             pack: the archive to write (default DIR.PKX beside the\n"
+                 "                     folder; never inside it); unpack: the folder to write\n"
+                 "  --key K            the key string (default \"%s\", the game's; an empty\n"
+                 "                     key means none)\n"
+                 "  --store            pack without compressing\n"
+                 "  --help             this text\n",
                  GameArchiveKey());
+}
+
+int Usage() {
+    PrintUsage(stderr);
     return 2;
 }
 
@@ -166,6 +180,10 @@ int Pack(const Arguments& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        PrintUsage(stdout);
+        return 0;
+    }
     Arguments args;
     if (!Parse(argc, argv, &args))
         return Usage();

@@ -83,7 +83,7 @@ struct Options {
     uint64_t seed = 1;
     DateTime now = {2026, 1, 15, 12, 0, 0};
     bool preview = false;
-    PlayStart start = {0, -1, 1};
+    PlayStart start = {0, -1, 1, 1};
     std::multimap<int, std::string> shots;
     std::string tracePath, statePath, recordPath, frameTimesPath, samplePath;
     int sampleEvery = 0;
