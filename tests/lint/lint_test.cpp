@@ -312,6 +312,25 @@ TEST(LintTest, EachFaultOnceAtItsFileAndLine) {
     }
 }
 
+TEST(LintTest, TableRowsAreReportedAtTheirOwnLines) {
+    // Bad rows on lines 3, 5 and 7, each with a comment after its last value, among sound
+    // rows: every one is reported at its own line, not at the line before it.
+    TempGameFolder folder;
+    WriteSoundGame("");
+    const std::string noScene = "5,60,1~5,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,comment\n";
+    const std::string upsideDown = "1,60,4~2,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,\n";
+    WriteTextFile("KEMU/par/ev_pafu.csv", "scene,command,\n-,\n" + noScene + SpareRow + ",\n" +
+                                              upsideDown + SpareRow + ",\n" + noScene +
+                                              SoundEventRows());
+    std::vector<std::pair<int, std::string>> found;
+    for (const Finding& f : Lint())
+        if (f.file == EventsName)
+            found.push_back({f.line, f.message.substr(0, 16)});
+    const std::vector<std::pair<int, std::string>> expected = {
+        {3, "scene 5 does not"}, {5, "the lowest level"}, {7, "scene 5 does not"}};
+    EXPECT_EQ(found, expected);
+}
+
 TEST(LintTest, MediaTheGameCannotDecodeAreReportedAtTheirFiles) {
     std::vector<unsigned char> noise(3000);
     for (size_t i = 0; i < noise.size(); i++)

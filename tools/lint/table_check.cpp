@@ -88,7 +88,9 @@ bool CheckTable(Findings& f, const char* path, int rows, int columns, bool tilde
         }
         const int row = reader.row;
         const TableByte what = ReadTableByte(reader, c);
-        if (!line.header && facts->rowLines[row] == 0)
+        // The bytes after a full row (its comment and line feed) belong to no row: the
+        // next row begins on the line after.
+        if (what != TableByte::Skipped && facts->rowLines[row] == 0)
             facts->rowLines[row] = line.number;
         switch (what) {
         case TableByte::Digit:
