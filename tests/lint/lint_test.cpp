@@ -89,7 +89,7 @@ const char* const Scene1Name = "KEMU\\event_pafu\\ev_1.txt";
 const char* const EventsName = "KEMU\\par\\ev_pafu.csv";
 const char* const ParametersName = "KEMU\\par\\par_pafu.csv";
 // A row of the event table that adds nothing new.
-const std::string SpareRow = "1,60,1~5,0~9999,0~9999,0~9999,0~9999,100,0,0,0,0";
+const std::string SpareRow = "1,60,1~5,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0";
 // "Ａ" in Shift-JIS.
 const std::string WideA = "\x82\x60";
 
@@ -278,11 +278,19 @@ TEST(LintTest, EachFaultOnceAtItsFileAndLine) {
          "command id 105 has no row that passes at level 3"},
         {"event row without scene", eventsWith("5,60,1~5,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,"),
          "", EventsName, 3, "scene 5 does not exist"},
+        {"row never chosen",
+         {{events, head + "1,60,1~2,0~9999,0~9999,0~9999,0~9999,70,0,0,0,0,\n" +
+                       "1,60,1~3,0~9999,0~9999,0~9999,0~9999,30,0,0,0,0,\n" +
+                       "1,60,2~2,0~9999,0~9999,0~9999,0~9999,5,0,0,0,0,\n" + SoundEventRows()}},
+         "",
+         EventsName,
+         5,
+         "never chosen: the rows of command id 60 above it (lines 3, 4)"},
         {"last value without separator", eventsWith(SpareRow), "", EventsName, 3,
          "the last value has no"},
         {"too few values", eventsWith("1,60,1~5,"), "", EventsName, 3, "4 of 17 values"},
         {"number out of range",
-         eventsWith("1,60,1~5,0~9999,0~9999,0~9999,0~9999,99999999999,0,0,0,0,"), "", EventsName, 3,
+         eventsWith("1,60,1~99999999999,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,"), "", EventsName, 3,
          "out of range"},
         {"table comment not Shift-JIS",
          {{"KEMU/par/par_pafu.csv", "h\nh\n1,0,0,0,0,0,0,\x82\x20\n"}},
@@ -305,7 +313,10 @@ TEST(LintTest, EachFaultOnceAtItsFileAndLine) {
             EXPECT_TRUE(inFile.empty()) << c.name;
             continue;
         }
-        ASSERT_EQ(inFile.size(), 1u) << c.name;
+        std::string all;
+        for (const Finding& f : inFile)
+            all += "\n" + std::to_string(f.line) + ": " + f.message;
+        ASSERT_EQ(inFile.size(), 1u) << c.name << all;
         EXPECT_EQ(inFile[0].line, c.line) << c.name;
         EXPECT_NE(inFile[0].message.find(c.message), std::string::npos)
             << c.name << ": " << inFile[0].message;
@@ -319,9 +330,9 @@ TEST(LintTest, TableRowsAreReportedAtTheirOwnLines) {
     WriteSoundGame("");
     const std::string noScene = "5,60,1~5,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,comment\n";
     const std::string upsideDown = "1,60,4~2,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,\n";
-    WriteTextFile("KEMU/par/ev_pafu.csv", "scene,command,\n-,\n" + noScene + SpareRow + ",\n" +
-                                              upsideDown + SpareRow + ",\n" + noScene +
-                                              SoundEventRows());
+    const std::string good = "1,61,1~5,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,\n";
+    WriteTextFile("KEMU/par/ev_pafu.csv", "scene,command,\n-,\n" + noScene + good + upsideDown +
+                                              good + noScene + SoundEventRows());
     std::vector<std::pair<int, std::string>> found;
     for (const Finding& f : Lint())
         if (f.file == EventsName)
