@@ -274,15 +274,23 @@ void CheckKind(Findings& f, const KindFacts& k) {
             Report(f, ScenePath(k, scene), 0,
                    "does not exist: the program starts scene " + std::to_string(scene));
     const std::set<int> oneView = OneViewScenes(k);
+    // A picture that a command-view scene loads and that is only in the room view's folder
+    // is reported as such, once.
+    const std::set<int> commandView = k.tablesRead ? CommandViewScenes(k) : std::set<int>();
     for (const auto& [number, scene] : k.scenes)
         if (!oneView.count(number))
             for (const SceneFacts::Use& picture : scene.layerPictures)
-                CheckPictureInBothViews(f, picture.name, scene.path, picture.line);
+                if (!commandView.count(number) ||
+                    ContentExists("PAMU\\ch\\convert\\" + picture.name))
+                    CheckPictureInBothViews(f, picture.name, scene.path, picture.line);
     if (!k.tablesRead)
         return;
     CheckEventRows(f, k);
-    for (int scene : CommandViewScenes(k)) {
+    for (int scene : commandView) {
         const auto found = k.scenes.find(scene);
+        if (found != k.scenes.end())
+            for (const SceneFacts::Use& load : found->second.loads)
+                CheckPictureInCommandView(f, load.name, found->second.path, load.line);
         if (found != k.scenes.end() && found->second.endLine != 0 && !HasParameterRow(k, scene))
             Report(f, found->second.path, found->second.endLine,
                    std::string("the scene can end in the command view, and ") + k.parameterFile +

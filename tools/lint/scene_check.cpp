@@ -159,9 +159,10 @@ void CheckCommand(Walk& w, const ParsedCommand& c) {
         Report(f, path, line, "fade speed " + std::to_string(c.value) + " is below 1");
     else if (Is(c, "ge_come") && (c.value < 0 || c.value > 3))
         Report(f, path, line, "guest " + std::to_string(c.value) + " is none of 0 to 3");
-    else if (Is(c, "ch_load_") && !c.name.empty())
+    else if (Is(c, "ch_load_") && !c.name.empty()) {
         CheckPictureExists(f, c.name, path, line);
-    else if (Is(c, "bg_load"))
+        w.facts.loads.push_back({0, c.name, line});
+    } else if (Is(c, "bg_load"))
         CheckNamedFile(f, "PAMU\\bg\\" + c.name, path, line, "background", MediaKind::Picture);
     else if (Is(c, "ba_load"))
         CheckNamedFile(f, "PAMU\\ba\\" + c.name, path, line, "balloon picture", MediaKind::Picture);
@@ -258,7 +259,7 @@ bool CheckScene(Findings& findings, int kind, int scene, SceneFacts* facts) {
     sceneNumber = scene;
     char path[1000];
     std::snprintf(path, sizeof path, ScenePathFormat, SceneKindFolders[kind], scene);
-    *facts = SceneFacts{kind, scene, path, {}, {}, 0};
+    *facts = SceneFacts{kind, scene, path, {}, {}, {}, 0};
     switch (LoadScript()) {
     case ScriptLoad::Loaded:
         break;
