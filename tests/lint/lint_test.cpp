@@ -369,13 +369,16 @@ TEST(LintTest, MediaTheGameCannotDecodeAreReportedAtTheirFiles) {
     const Case cases[] = {
         {"PAMU/bg/bg01.jpg", noise, "the picture cannot be decoded"},
         {"PAMU/bg/bg02.jpg", oversized, "the picture cannot be decoded"},
-        {"PAMU/bg/bg03.jpg", MakeBmp(2, 2, [](int, int) { return 0xFF000000u; }), ""},
+        {"PAMU/bg/bg03.jpg", MakeBmp(640, 480, [](int, int) { return 0xFF000000u; }), ""},
         {"PAMU/bgm/bgm_3.mp3", noise, "the tune cannot be decoded"},
         {"PAMU/bgm/bgm_4.mp3", MakeMp3(2000), ""},
         {"PAMU/se/se_0.wav", noise, "the sound cannot be decoded"},
         {"PAMU/se/se_1.wav", emptyWav, "the sound holds no sound"},
         {"PAMU/se/se_2.wav", {}, "the sound cannot be decoded"},
         {"PAMU/se/se_3.wav", MakeWav(100), ""},
+        {"PAMU/co/50_30.png", MakePng(40, 30, [](int, int) { return 0xFF000000u; }),
+         "the picture is 40 x 30 pixels; its place on screen needs 50 x 30"},
+        {"PAMU/co/de_all.bmp", MakeBmp(620, 470, [](int, int) { return 0xFF000000u; }), ""},
     };
     TempGameFolder folder;
     WriteSoundGame("");

@@ -33,3 +33,6 @@ void CheckPictureInCommandView(Findings& findings, const std::string& name,
 
 // The pictures, sounds and tunes that the program itself loads.
 void CheckProgramMedia(Findings& findings);
+
+// The canvas sizes of the interface pictures, backgrounds and wings, where they exist.
+void CheckCanvasSizes(Findings& findings);
