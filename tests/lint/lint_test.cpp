@@ -49,6 +49,11 @@ std::string SoundEventRows(int without = 0) {
     return rows;
 }
 
+int SoundRowCount() {
+    const std::string rows = SoundEventRows();
+    return static_cast<int>(std::count(rows.begin(), rows.end(), '\n'));
+}
+
 // A game whose scripts and tables are sound: every scene the program starts, and scene 1
 // answering every command id at every level with parameter rows for all of them. It has no
 // pictures, sounds or tunes, so all it reports is below PAMU. The file named skip is left
@@ -293,6 +298,53 @@ TEST(LintTest, EachFaultOnceAtItsFileAndLine) {
          EventsName,
          5,
          "never chosen: the rows of command id 60 above it (lines 3, 4)"},
+        {"misspelt keyword",
+         {{Scene1, "@@ba_ws\n@@ba_flg@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "unknown keyword \"ba_flg\" (typed as text); did you mean \"ba_flag\"?"},
+        {"layer of one digit",
+         {{Scene1, "@@ba_ws\n@@ch_px_2 5;@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "layer \"2 \" of \"ch_px_\" has one digit: a layer takes two, write \"02\""},
+        {"question with two texts",
+         {{Scene1, "@@ba_ws\n@@question DO;YES;@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "\"question\" has 2 of its 3 texts: write the question and its two answers"},
+        {"scene in UTF-8",
+         {{Scene1, "@@ba_ws\n\xE3\x81\x82\xE3\x81\x84@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "the file is UTF-8; the game reads Shift-JIS (CP932)"},
+        {"table with a byte-order mark",
+         {{events, "\xEF\xBB\xBF" + head + SoundEventRows()}},
+         "",
+         EventsName,
+         1,
+         "UTF-8 with a byte-order mark; the game reads Shift-JIS"},
+        {"table in UTF-8", eventsWith(SpareRow + ",\xE3\x81\x82"), "", EventsName, 3,
+         "the file is UTF-8"},
+        {"tab-separated table",
+         {{events, head + SoundEventRows() + "1\t60\t1~5\n" + SoundEventRows()}},
+         "",
+         EventsName,
+         SoundRowCount() + 3,
+         "values are separated by tabs, which the game reads as digits: separate them with \",\""},
+        {"range with a minus", eventsWith("1,60,1-5,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,"), "",
+         EventsName, 3, "a range is written \"1-5\": the game reads \"-\" as a minus sign"},
+        {"short row with a comment",
+         {{events, head + SoundEventRows() + "1,60,6~7,comment\n"}},
+         "",
+         EventsName,
+         SoundRowCount() + 3,
+         "4 of 17 values, then the text \"comment\", which the game reads as digits of the next "
+         "value: a comment may only follow a full row"},
         {"last value without separator", eventsWith(SpareRow), "", EventsName, 3,
          "the last value has no"},
         {"too few values", eventsWith("1,60,1~5,"), "", EventsName, 3, "4 of 17 values"},

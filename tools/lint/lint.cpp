@@ -48,7 +48,8 @@ void CheckKindFolder(Findings& findings, int kind) {
     k.parameterFile = ParameterTableFiles[kind];
     k.tablesRead = CheckTable(findings, k.eventFile, EventRows, EventColumns, true, &k.events) &&
                    CheckTable(findings, k.parameterFile, ParameterRows, ParameterColumns, false,
-                              &k.parameters);
+                              &k.parameters) &&
+                   !k.events.misread && !k.parameters.misread;
     CheckKind(findings, k);
 }
 
