@@ -459,6 +459,22 @@ TEST(LintTest, MediaTheGameCannotDecodeAreReportedAtTheirFiles) {
     }
 }
 
+TEST(LintTest, ArchivesTheGameNeverReadsOrThatHideAFolder) {
+    TempGameFolder folder;
+    WriteSoundGame("");
+    WriteTextFile("KEMU.PKX", "x");
+    WriteTextFile("GAME.PKX", "x");
+    std::vector<std::string> found;
+    for (const Finding& f : Lint())
+        if (f.file.find(".PKX") != std::string::npos)
+            found.push_back(f.file + ": " + f.message.substr(0, 40));
+    const std::vector<std::string> expected = {
+        "GAME.PKX: the game never reads this archive: it re",
+        "KEMU.PKX: the archive hides the folder KEMU: the g"};
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+}
+
 TEST(LintTest, TextAndJsonOutput) {
     Findings findings;
     Report(findings, "KEMU\\par\\ev_pafu.csv", 3, "a \"quoted\" word");
