@@ -87,3 +87,14 @@ std::string MediaProblem(const char* path, MediaKind kind) {
         return std::string();
     return kind == MediaKind::Sound ? DecodeWhole(bytes, "sound") : TuneProblem(bytes);
 }
+
+bool PictureSize(const char* path, int* width, int* height) {
+    std::vector<unsigned char> bytes;
+    Image image;
+    if (!ContentFileExists(path) || !ReadContentFile(path, &bytes, PictureFileCap) ||
+        !DecodeImage(bytes.data(), bytes.size(), &image))
+        return false;
+    *width = image.width;
+    *height = image.height;
+    return true;
+}

@@ -11,3 +11,7 @@ enum class MediaKind { Picture, Sound, Tune };
 // kind of media; otherwise why not, in a few words. A file that does not exist is no
 // problem here (the checker reports it as missing).
 std::string MediaProblem(const char* path, MediaKind kind);
+
+// The width and height of the picture at path as the game decodes it; false when it does not
+// exist or cannot be decoded.
+bool PictureSize(const char* path, int* width, int* height);

@@ -49,6 +49,11 @@ std::string SoundEventRows(int without = 0) {
     return rows;
 }
 
+int SoundRowCount() {
+    const std::string rows = SoundEventRows();
+    return static_cast<int>(std::count(rows.begin(), rows.end(), '\n'));
+}
+
 // A game whose scripts and tables are sound: every scene the program starts, and scene 1
 // answering every command id at every level with parameter rows for all of them. It has no
 // pictures, sounds or tunes, so all it reports is below PAMU. The file named skip is left
@@ -89,7 +94,7 @@ const char* const Scene1Name = "KEMU\\event_pafu\\ev_1.txt";
 const char* const EventsName = "KEMU\\par\\ev_pafu.csv";
 const char* const ParametersName = "KEMU\\par\\par_pafu.csv";
 // A row of the event table that adds nothing new.
-const std::string SpareRow = "1,60,1~5,0~9999,0~9999,0~9999,0~9999,100,0,0,0,0";
+const std::string SpareRow = "1,60,1~5,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0";
 // "Ａ" in Shift-JIS.
 const std::string WideA = "\x82\x60";
 
@@ -231,18 +236,25 @@ TEST(LintTest, EachFaultOnceAtItsFileAndLine) {
          "in neither"},
         {"picture for one view left up",
          {{"PAMU/ch/room.png", "x"},
-          {"KEMU/event_pafu/ev_995.txt", "@@ba_ws\n@@ch_load_10 room.png;@@ee"}},
+          {"KEMU/event_pafu/ev_970.txt", "@@ba_ws\n@@ch_load_10 room.png;@@ee"}},
          "",
-         "KEMU\\event_pafu\\ev_995.txt",
+         "KEMU\\event_pafu\\ev_970.txt",
          2,
          "is only in \"PAMU\\ch\\\""},
         {"picture for one view put away",
          {{"PAMU/ch/room.png", "x"},
-          {"KEMU/event_pafu/ev_995.txt", "@@ch_load_10 room.png;\n@@ch_load_10 ;@@ee"}},
+          {"KEMU/event_pafu/ev_970.txt", "@@ch_load_10 room.png;\n@@ch_load_10 ;@@ee"}},
          "",
-         "KEMU\\event_pafu\\ev_995.txt",
+         "KEMU\\event_pafu\\ev_970.txt",
          0,
          ""},
+        {"picture of the room view loaded in the command view",
+         {{"PAMU/ch/room.png", "x"},
+          {Scene1, "@@ba_ws\n@@ch_load_10 room.png;\n@@ch_load_10 ;@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "is loaded in the command view, which reads \"PAMU\\ch\\convert\\\", but it is only in"},
         {"chained scene missing",
          {{Scene1, "@@ba_ws\n@@ec 77;"}},
          "",
@@ -278,11 +290,66 @@ TEST(LintTest, EachFaultOnceAtItsFileAndLine) {
          "command id 105 has no row that passes at level 3"},
         {"event row without scene", eventsWith("5,60,1~5,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,"),
          "", EventsName, 3, "scene 5 does not exist"},
+        {"row never chosen",
+         {{events, head + "1,60,1~2,0~9999,0~9999,0~9999,0~9999,70,0,0,0,0,\n" +
+                       "1,60,1~3,0~9999,0~9999,0~9999,0~9999,30,0,0,0,0,\n" +
+                       "1,60,2~2,0~9999,0~9999,0~9999,0~9999,5,0,0,0,0,\n" + SoundEventRows()}},
+         "",
+         EventsName,
+         5,
+         "never chosen: the rows of command id 60 above it (lines 3, 4)"},
+        {"misspelt keyword",
+         {{Scene1, "@@ba_ws\n@@ba_flg@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "unknown keyword \"ba_flg\" (typed as text); did you mean \"ba_flag\"?"},
+        {"layer of one digit",
+         {{Scene1, "@@ba_ws\n@@ch_px_2 5;@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "layer \"2 \" of \"ch_px_\" has one digit: a layer takes two, write \"02\""},
+        {"question with two texts",
+         {{Scene1, "@@ba_ws\n@@question DO;YES;@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "\"question\" has 2 of its 3 texts: write the question and its two answers"},
+        {"scene in UTF-8",
+         {{Scene1, "@@ba_ws\n\xE3\x81\x82\xE3\x81\x84@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "the file is UTF-8; the game reads Shift-JIS (CP932)"},
+        {"table with a byte-order mark",
+         {{events, "\xEF\xBB\xBF" + head + SoundEventRows()}},
+         "",
+         EventsName,
+         1,
+         "UTF-8 with a byte-order mark; the game reads Shift-JIS"},
+        {"table in UTF-8", eventsWith(SpareRow + ",\xE3\x81\x82"), "", EventsName, 3,
+         "the file is UTF-8"},
+        {"tab-separated table",
+         {{events, head + SoundEventRows() + "1\t60\t1~5\n" + SoundEventRows()}},
+         "",
+         EventsName,
+         SoundRowCount() + 3,
+         "values are separated by tabs, which the game reads as digits: separate them with \",\""},
+        {"range with a minus", eventsWith("1,60,1-5,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,"), "",
+         EventsName, 3, "a range is written \"1-5\": the game reads \"-\" as a minus sign"},
+        {"short row with a comment",
+         {{events, head + SoundEventRows() + "1,60,6~7,comment\n"}},
+         "",
+         EventsName,
+         SoundRowCount() + 3,
+         "4 of 17 values, then the text \"comment\", which the game reads as digits of the next "
+         "value: a comment may only follow a full row"},
         {"last value without separator", eventsWith(SpareRow), "", EventsName, 3,
          "the last value has no"},
         {"too few values", eventsWith("1,60,1~5,"), "", EventsName, 3, "4 of 17 values"},
         {"number out of range",
-         eventsWith("1,60,1~5,0~9999,0~9999,0~9999,0~9999,99999999999,0,0,0,0,"), "", EventsName, 3,
+         eventsWith("1,60,1~99999999999,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,"), "", EventsName, 3,
          "out of range"},
         {"table comment not Shift-JIS",
          {{"KEMU/par/par_pafu.csv", "h\nh\n1,0,0,0,0,0,0,\x82\x20\n"}},
@@ -305,11 +372,33 @@ TEST(LintTest, EachFaultOnceAtItsFileAndLine) {
             EXPECT_TRUE(inFile.empty()) << c.name;
             continue;
         }
-        ASSERT_EQ(inFile.size(), 1u) << c.name;
+        std::string all;
+        for (const Finding& f : inFile)
+            all += "\n" + std::to_string(f.line) + ": " + f.message;
+        ASSERT_EQ(inFile.size(), 1u) << c.name << all;
         EXPECT_EQ(inFile[0].line, c.line) << c.name;
         EXPECT_NE(inFile[0].message.find(c.message), std::string::npos)
             << c.name << ": " << inFile[0].message;
     }
+}
+
+TEST(LintTest, TableRowsAreReportedAtTheirOwnLines) {
+    // Bad rows on lines 3, 5 and 7, each with a comment after its last value, among sound
+    // rows: every one is reported at its own line, not at the line before it.
+    TempGameFolder folder;
+    WriteSoundGame("");
+    const std::string noScene = "5,60,1~5,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,comment\n";
+    const std::string upsideDown = "1,60,4~2,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,\n";
+    const std::string good = "1,61,1~5,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0,\n";
+    WriteTextFile("KEMU/par/ev_pafu.csv", "scene,command,\n-,\n" + noScene + good + upsideDown +
+                                              good + noScene + SoundEventRows());
+    std::vector<std::pair<int, std::string>> found;
+    for (const Finding& f : Lint())
+        if (f.file == EventsName)
+            found.push_back({f.line, f.message.substr(0, 16)});
+    const std::vector<std::pair<int, std::string>> expected = {
+        {3, "scene 5 does not"}, {5, "the lowest level"}, {7, "scene 5 does not"}};
+    EXPECT_EQ(found, expected);
 }
 
 TEST(LintTest, MediaTheGameCannotDecodeAreReportedAtTheirFiles) {
@@ -332,13 +421,16 @@ TEST(LintTest, MediaTheGameCannotDecodeAreReportedAtTheirFiles) {
     const Case cases[] = {
         {"PAMU/bg/bg01.jpg", noise, "the picture cannot be decoded"},
         {"PAMU/bg/bg02.jpg", oversized, "the picture cannot be decoded"},
-        {"PAMU/bg/bg03.jpg", MakeBmp(2, 2, [](int, int) { return 0xFF000000u; }), ""},
+        {"PAMU/bg/bg03.jpg", MakeBmp(640, 480, [](int, int) { return 0xFF000000u; }), ""},
         {"PAMU/bgm/bgm_3.mp3", noise, "the tune cannot be decoded"},
         {"PAMU/bgm/bgm_4.mp3", MakeMp3(2000), ""},
         {"PAMU/se/se_0.wav", noise, "the sound cannot be decoded"},
         {"PAMU/se/se_1.wav", emptyWav, "the sound holds no sound"},
         {"PAMU/se/se_2.wav", {}, "the sound cannot be decoded"},
         {"PAMU/se/se_3.wav", MakeWav(100), ""},
+        {"PAMU/co/50_30.png", MakePng(40, 30, [](int, int) { return 0xFF000000u; }),
+         "the picture is 40 x 30 pixels; its place on screen needs 50 x 30"},
+        {"PAMU/co/de_all.bmp", MakeBmp(620, 470, [](int, int) { return 0xFF000000u; }), ""},
     };
     TempGameFolder folder;
     WriteSoundGame("");
@@ -365,6 +457,22 @@ TEST(LintTest, MediaTheGameCannotDecodeAreReportedAtTheirFiles) {
         EXPECT_NE(atFile[0].message.find(c.message), std::string::npos)
             << name << ": " << atFile[0].message;
     }
+}
+
+TEST(LintTest, ArchivesTheGameNeverReadsOrThatHideAFolder) {
+    TempGameFolder folder;
+    WriteSoundGame("");
+    WriteTextFile("KEMU.PKX", "x");
+    WriteTextFile("GAME.PKX", "x");
+    std::vector<std::string> found;
+    for (const Finding& f : Lint())
+        if (f.file.find(".PKX") != std::string::npos)
+            found.push_back(f.file + ": " + f.message.substr(0, 40));
+    const std::vector<std::string> expected = {
+        "GAME.PKX: the game never reads this archive: it re",
+        "KEMU.PKX: the archive hides the folder KEMU: the g"};
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
 }
 
 TEST(LintTest, TextAndJsonOutput) {

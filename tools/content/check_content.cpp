@@ -1,9 +1,10 @@
 // funyamo-check-content: checks a built game folder against what the program loads.
 //   funyamo-check-content GAME_DIR
-// Every picture, sound and tune the program names must exist under its exact name; interface
-// pictures must have the sizes their places on screen need; the blackboard buttons and the
-// date picker cells must lie inside their pictures, drawn; the host creatures' bodies must sit
-// inside their click boxes. Prints each failure and exits non-zero if there was any.
+// Every picture, sound and tune the program names must exist under its exact name; the
+// blackboard buttons and the date picker cells must lie inside their pictures, drawn; the
+// host creatures' bodies must sit inside their click boxes. Prints each failure and exits non-zero
+// if there was any. The sizes of the interface pictures are funyamo-lint's to check, for authors as
+// for the build.
 #include "files.h"
 
 #include <algorithm>
@@ -119,81 +120,6 @@ bool Load(const std::string& path, Picture& picture) {
         Fail("PAMU/" + path, "missing or not a readable picture");
     }
     return ok;
-}
-
-// Size rules: exact, or at least / at most a size where only the drawn part matters.
-enum class Fit { Exact, AtLeast, AtMost };
-
-struct SizeRule {
-    const char* path;
-    int width, height;
-    Fit fit;
-};
-
-// Interface pictures, with the size their place on screen gives them.
-const SizeRule kInterface[] = {
-    {"others/black_back.png", 640, 480, Fit::Exact},
-    {"others/white_back.png", 640, 480, Fit::Exact},
-    {"co/co_all.bmp", 160, 480, Fit::AtLeast},
-    {"co/50_30.png", 50, 30, Fit::Exact},
-    {"co/60_30.png", 60, 30, Fit::Exact},
-    {"co/120_30.png", 120, 30, Fit::Exact},
-    {"co/30_150.png", 30, 150, Fit::Exact},
-    {"co/30_120.png", 30, 120, Fit::Exact},
-    {"co/150_30.png", 150, 30, Fit::Exact},
-    {"bu/btn_cir_all.png", 287, 73, Fit::AtLeast},
-    {"bu/btn_cir_1.png", 60, 60, Fit::Exact},
-    {"bu/btn_cir_2.png", 60, 60, Fit::Exact},
-    {"bu/btn_cir_3.png", 60, 60, Fit::Exact},
-    {"bu/btn_cir_4.png", 60, 60, Fit::Exact},
-    {"co/de_all.bmp", 610, 470, Fit::AtLeast},
-    {"co/win_40_50_b.bmp", 40, 50, Fit::Exact},
-    {"others/ya.png", 20, 40, Fit::AtMost},
-    {"others/ic2.bmp", 10, 30, Fit::AtMost},
-    {"others/ic3.bmp", 10, 30, Fit::AtMost},
-    {"others/menu3.bmp", 400, 300, Fit::AtMost},
-    {"others/menu400_50.bmp", 400, 50, Fit::Exact},
-    {"others/wi_question.bmp", 432, 290, Fit::AtLeast},
-    {"others/wi110_30.bmp", 110, 30, Fit::Exact},
-    {"others/crsl_yubi.png", 16, 16, Fit::AtLeast},
-    {"others/crsl_ex.png", 16, 16, Fit::AtLeast},
-    {"others/title.png", 640, 480, Fit::Exact},
-    {"others/save.png", 640, 480, Fit::Exact},
-    {"others/save_640_80.png", 640, 80, Fit::Exact},
-    {"others/string_if.png", 620, 255, Fit::AtMost},
-    // The wings turn about the anchor, so they share the body's canvas.
-    {"ch/pafu/pafu_defo_wing01.png", 300, 150, Fit::Exact},
-    {"ch/pafu/pafu_defo_wing02.png", 300, 150, Fit::Exact},
-    {"ch/convert/pafu/pafu_defo_wing01.png", 400, 200, Fit::Exact},
-    {"ch/convert/pafu/pafu_defo_wing02.png", 400, 200, Fit::Exact},
-    {"bg/bg01.jpg", 640, 480, Fit::Exact},
-    {"bg/bg02.jpg", 640, 480, Fit::Exact},
-    {"bg/bg03.jpg", 640, 480, Fit::Exact},
-    {"bg/bg04.jpg", 640, 480, Fit::Exact},
-    {"bg/bg05.jpg", 640, 480, Fit::Exact},
-    {"bg/bg06.jpg", 640, 480, Fit::Exact},
-};
-
-void CheckSizes() {
-    for (const SizeRule& rule : kInterface) {
-        Picture picture;
-        if (!Load(rule.path, picture)) {
-            continue;
-        }
-        bool wide = picture.width >= rule.width, tall = picture.height >= rule.height;
-        bool narrow = picture.width <= rule.width, low = picture.height <= rule.height;
-        bool ok = rule.fit == Fit::Exact     ? wide && tall && narrow && low
-                  : rule.fit == Fit::AtLeast ? wide && tall
-                                             : narrow && low;
-        if (!ok) {
-            const char* how = rule.fit == Fit::Exact     ? ""
-                              : rule.fit == Fit::AtLeast ? "at least "
-                                                         : "at most ";
-            Fail(std::string("PAMU/") + rule.path,
-                 (std::string("is %d x %d, needs ") + how + "%d x %d").c_str(), picture.width,
-                 picture.height, rule.width, rule.height);
-        }
-    }
 }
 
 struct Rect {
@@ -359,7 +285,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     gameDir = argv[1];
-    CheckSizes();
     CheckBoards();
     CheckBodies();
     CheckNamedFiles();

@@ -7,8 +7,10 @@ Every *.txt file of SOURCE_DIR (content/scenes) is read in name order. Each hold
 blocks; one block becomes the file ev_N.txt of each creature it is written for, its event
 table rows and its parameter row. The tables par/ev_*.csv and par/par_*.csv are written
 whole; scene files of numbers not described here (the title and tutorial scenes) are left
-alone. Output is UTF-8; the build converts it to Shift-JIS. With --check nothing is
-written: the run fails when a file differs from what the sources give.
+alone. A table row for a scene that no source describes (one added by hand) stops the run
+with its file and line before anything is written, rather than be erased. Output is UTF-8;
+the build runs this program when a source changes and converts its output to Shift-JIS. With
+--check nothing is written: the run fails when a file differs from what the sources give.
 
 A block:
 
@@ -734,6 +736,14 @@ def main():
     except SourceError as e:
         sys.stderr.write(f"{e}\n")
         return 1
+    if not check:
+        lost = hand_rows(kemu, scenes)
+        if lost:
+            for where, number in lost:
+                sys.stderr.write(f"{where}: a row for scene {number}, which no source describes: "
+                                 f"writing the table would erase it; describe scene {number} "
+                                 f"in {source}, or remove the row\n")
+            return 1
     stale = 0
     for path in leftovers(kemu, outputs):
         if check:
@@ -756,6 +766,23 @@ def main():
         with open(path, "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
     return 1 if stale else 0
+
+
+def hand_rows(kemu, scenes):
+    """Table rows, added by hand, for scenes that no source describes: (file:line, scene)."""
+    found = []
+    for kind in KINDS:
+        described = {s.number for s in scenes if kind in s.kinds}
+        for table in (f"ev_{FOLDER[kind]}.csv", f"par_{FOLDER[kind]}.csv"):
+            path = os.path.join(kemu, "par", table)
+            if not os.path.exists(path):
+                continue
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f.read().split("\n")[2:], start=3):
+                    first = line.split(",", 1)[0].strip()
+                    if first.isdigit() and int(first) not in described:
+                        found.append((f"{path}:{number}", int(first)))
+    return found
 
 
 def leftovers(kemu, outputs):

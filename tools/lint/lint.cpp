@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <strings.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
 
 #include "kit/archive/archive.h"
 #include "kit/files.h"
@@ -48,8 +53,40 @@ void CheckKindFolder(Findings& findings, int kind) {
     k.parameterFile = ParameterTableFiles[kind];
     k.tablesRead = CheckTable(findings, k.eventFile, EventRows, EventColumns, true, &k.events) &&
                    CheckTable(findings, k.parameterFile, ParameterRows, ParameterColumns, false,
-                              &k.parameters);
+                              &k.parameters) &&
+                   !k.events.misread && !k.parameters.misread;
     CheckKind(findings, k);
+}
+
+// The archives of the game folder: one beside a loose folder of the same name hides it (the
+// game reads the archive alone), and one of another name is never read.
+void CheckArchives(Findings& findings) {
+    DIR* dir = opendir(".");
+    if (!dir)
+        return;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir))
+        names.push_back(entry->d_name);
+    closedir(dir);
+    for (const std::string& name : names) {
+        if (name.size() < 5 || strcasecmp(name.c_str() + name.size() - 4, ".PKX") != 0)
+            continue;
+        const std::string folder = name.substr(0, name.size() - 4);
+        if (strcasecmp(folder.c_str(), "PAMU") != 0 && strcasecmp(folder.c_str(), "KEMU") != 0) {
+            Report(findings, name, 0,
+                   "the game never reads this archive: it reads PAMU.PKX and KEMU.PKX, one for "
+                   "each folder; pack PAMU and KEMU each on its own (funyamo-pack pack PAMU -o "
+                   "PAMU.PKX)");
+            continue;
+        }
+        struct stat info;
+        if (stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            Report(findings, name, 0,
+                   "the archive hides the folder " + folder +
+                       ": the game reads every file below it from the archive, so edits to "
+                       "the loose files are not seen; remove the archive or pack the folder "
+                       "again");
+    }
 }
 
 } // namespace
@@ -65,4 +102,5 @@ void LintGameFolder(Findings& findings) {
     for (int kind = 0; kind < 3; kind++)
         CheckKindFolder(findings, kind);
     CheckProgramMedia(findings);
+    CheckArchives(findings);
 }

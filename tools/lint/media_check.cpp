@@ -67,3 +67,13 @@ void CheckPictureInBothViews(Findings& findings, const std::string& name, const 
                    Quoted(room ? RoomFolder : CommandFolder) +
                    ": it can be up when the view changes, and the other view draws nothing");
 }
+
+void CheckPictureInCommandView(Findings& findings, const std::string& name,
+                               const std::string& where, int line) {
+    if (!ContentExists(CommandFolder + name) && ContentExists(RoomFolder + name))
+        Report(findings, where, line,
+               "picture " + Quoted(name) + " is loaded in the command view, which reads " +
+                   Quoted(CommandFolder) + ", but it is only in " + Quoted(RoomFolder) +
+                   ": the layer shows nothing; put a command-view picture of it in " +
+                   Quoted(CommandFolder));
+}

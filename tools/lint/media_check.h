@@ -26,5 +26,13 @@ void CheckPictureExists(Findings& findings, const std::string& name, const std::
 void CheckPictureInBothViews(Findings& findings, const std::string& name, const std::string& where,
                              int line);
 
+// A scene of the command view loads its pictures from "PAMU\ch\convert\": reports one that
+// is only in "PAMU\ch\" (one in neither is reported by CheckPictureExists).
+void CheckPictureInCommandView(Findings& findings, const std::string& name,
+                               const std::string& where, int line);
+
 // The pictures, sounds and tunes that the program itself loads.
 void CheckProgramMedia(Findings& findings);
+
+// The canvas sizes of the interface pictures, backgrounds and wings, where they exist.
+void CheckCanvasSizes(Findings& findings);

@@ -58,4 +58,5 @@ void CheckProgramMedia(Findings& f) {
         Named(f, p.path, "launch notice picture");
     for (const char* path : TutorialGuestPictures)
         Named(f, path, "tutorial picture");
+    CheckCanvasSizes(f);
 }

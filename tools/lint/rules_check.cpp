@@ -125,6 +125,70 @@ bool CheckCommandId(Findings& f, const KindFacts& k, int id, int level) {
     return false;
 }
 
+// The least weight a row can draw with over the values of box (a row of the same shape): each
+// coefficient's share is truncated on its own, as the chooser does, so it is least at one
+// end of its range.
+long long LeastWeight(const int* row, const int* box) {
+    if (row[12] == 0)
+        return 0;
+    long long weight = row[12];
+    for (int i = 0; i < 4; i++) {
+        const long long c = row[13 + i];
+        weight += std::min(c * box[4 + 2 * i] / 10000, c * box[5 + 2 * i] / 10000);
+    }
+    return weight;
+}
+
+bool RangesMeet(const int* a, const int* b) {
+    for (int i = 2; i < 12; i += 2)
+        if (a[i] > b[i + 1] || b[i] > a[i + 1])
+            return false;
+    return true;
+}
+
+bool RangesHold(const int* outer, const int* inner) {
+    for (int i = 2; i < 12; i += 2)
+        if (outer[i] > inner[i] || outer[i + 1] < inner[i + 1])
+            return false;
+    return true;
+}
+
+// The chooser draws 0 to 99 and walks the passing rows of the command id in table order,
+// taking the first whose weights so far pass the draw. A row after rows that pass wherever
+// it does and whose weights already add up to 100 is never reached. Rows that could weigh
+// less than nothing leave the sum unsure, and the row is not reported.
+void CheckRowReached(Findings& f, const KindFacts& k, int row) {
+    const int* r = k.events.Row(row);
+    for (int i = 2; i < 12; i += 2)
+        if (r[i] > r[i + 1])
+            return;
+    long long sum = 0;
+    int count = 0;
+    std::string lines;
+    for (int before = 0; before < row; before++) {
+        const int* b = k.events.Row(before);
+        if (!RowRead(k.events, before) || b[1] != r[1] || !RangesMeet(b, r))
+            continue;
+        const long long weight = LeastWeight(b, r);
+        if (weight < 0)
+            return;
+        if (!RangesHold(b, r) || weight == 0)
+            continue;
+        sum += weight;
+        count++;
+        lines += (lines.empty() ? "" : ", ") + std::to_string(k.events.rowLines[before]);
+    }
+    if (sum >= 100)
+        Report(f, k.eventFile, k.events.rowLines[row],
+               "the row is never chosen: the rows of command id " + std::to_string(r[1]) +
+                   " above it (line" + (count > 1 ? "s " : " ") + lines +
+                   ") pass wherever it does and their chances add "
+                   "up to " +
+                   std::to_string(sum) +
+                   " of the 100 drawn; move it above them or "
+                   "lower their chances");
+}
+
 void CheckEventRows(Findings& f, const KindFacts& k) {
     const char* fields[5] = {"level", "blackMarks", "whiteMarks", "hiddenPoints", "alignment"};
     for (int row = 0; row < EventRows; row++) {
@@ -144,6 +208,7 @@ void CheckEventRows(Findings& f, const KindFacts& k) {
                        std::string("the lowest ") + fields[i] +
                            " lies above the highest: the "
                            "row never passes");
+        CheckRowReached(f, k, row);
     }
 }
 
@@ -209,15 +274,23 @@ void CheckKind(Findings& f, const KindFacts& k) {
             Report(f, ScenePath(k, scene), 0,
                    "does not exist: the program starts scene " + std::to_string(scene));
     const std::set<int> oneView = OneViewScenes(k);
+    // A picture that a command-view scene loads and that is only in the room view's folder
+    // is reported as such, once.
+    const std::set<int> commandView = k.tablesRead ? CommandViewScenes(k) : std::set<int>();
     for (const auto& [number, scene] : k.scenes)
         if (!oneView.count(number))
             for (const SceneFacts::Use& picture : scene.layerPictures)
-                CheckPictureInBothViews(f, picture.name, scene.path, picture.line);
+                if (!commandView.count(number) ||
+                    ContentExists("PAMU\\ch\\convert\\" + picture.name))
+                    CheckPictureInBothViews(f, picture.name, scene.path, picture.line);
     if (!k.tablesRead)
         return;
     CheckEventRows(f, k);
-    for (int scene : CommandViewScenes(k)) {
+    for (int scene : commandView) {
         const auto found = k.scenes.find(scene);
+        if (found != k.scenes.end())
+            for (const SceneFacts::Use& load : found->second.loads)
+                CheckPictureInCommandView(f, load.name, found->second.path, load.line);
         if (found != k.scenes.end() && found->second.endLine != 0 && !HasParameterRow(k, scene))
             Report(f, found->second.path, found->second.endLine,
                    std::string("the scene can end in the command view, and ") + k.parameterFile +

@@ -1,10 +1,12 @@
 #include "scene_check.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "frame/media.h"
 #include "kit/base/sjis.h"
+#include "kit/files.h"
 #include "media_check.h"
 #include "save/slots.h"
 #include "scene_ways.h"
@@ -12,6 +14,7 @@
 #include "script/interpreter_local.h"
 #include "script/script_file.h"
 #include "script/stage.h"
+#include "text_file.h"
 
 namespace {
 
@@ -49,6 +52,56 @@ bool IsNumberByte(int c, Argument kind) {
     return (c >= '0' && c <= '9') || c == '-' || (kind == Argument::Decimal && c == '.');
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The edit distance between two words.
+int Distance(const std::string& a, std::string_view b) {
+    std::vector<int> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); j++)
+        row[j] = static_cast<int>(j);
+    for (size_t i = 1; i <= a.size(); i++) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (size_t j = 1; j <= b.size(); j++) {
+            const int above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// "; did you mean ..." naming the keyword of the table nearest to the word typed (its
+// letters and "_" up to the first other byte), when one is near enough to be meant.
+std::string NearestKeyword(const std::string& typed) {
+    std::string word;
+    for (char c : typed) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'))
+            break;
+        word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    if (word.empty())
+        return "";
+    const CommandRow* best = nullptr;
+    int bestDistance = 0;
+    for (int i = 0; i < CommandRowCount; i++) {
+        const int d = Distance(word, commandTable[i].keyword);
+        if (!best || d < bestDistance) {
+            best = &commandTable[i];
+            bestDistance = d;
+        }
+    }
+    const int nearEnough = std::max(1, static_cast<int>(word.size()) / 3);
+    if (!best || bestDistance > nearEnough)
+        return "";
+    std::string suggestion(best->keyword);
+    if (best->layered)
+        suggestion += "NN";
+    return "; did you mean \"" + suggestion + "\"?";
+}
+
 // Reads one argument at *at with the game's reader after checking that its ";" comes before
 // the next command; false (with the problem noted) when it does not.
 bool ReadArgument(Cycle& cycle, ParsedCommand& command, Argument kind, int index, int* at) {
@@ -57,6 +110,14 @@ bool ReadArgument(Cycle& cycle, ParsedCommand& command, Argument kind, int index
     int end = *at;
     while (end < length && ScriptByte(end) != ';' && !AtCommand(end))
         end++;
+    if ((ScriptByte(end) != ';' || end >= length) && row.keyword == "question" && index > 0) {
+        cycle.problems.push_back(
+            {command.start, "\"question\" has " + std::to_string(index) +
+                                " of its 3 texts: write the question and its two answers, "
+                                "each followed by \";\": \"@@question QUESTION;LEFT;RIGHT;\""});
+        *at = end;
+        return false;
+    }
     if (ScriptByte(end) != ';' || end >= length) {
         cycle.problems.push_back(
             {command.start,
@@ -124,6 +185,7 @@ struct Walk {
     Findings& findings;
     SceneFacts& facts;
     std::vector<int> openLoops; // lines of the open "loop_s"
+    bool misencoded;            // reported once for the whole file
 };
 
 void CheckCommand(Walk& w, const ParsedCommand& c) {
@@ -159,9 +221,10 @@ void CheckCommand(Walk& w, const ParsedCommand& c) {
         Report(f, path, line, "fade speed " + std::to_string(c.value) + " is below 1");
     else if (Is(c, "ge_come") && (c.value < 0 || c.value > 3))
         Report(f, path, line, "guest " + std::to_string(c.value) + " is none of 0 to 3");
-    else if (Is(c, "ch_load_") && !c.name.empty())
+    else if (Is(c, "ch_load_") && !c.name.empty()) {
         CheckPictureExists(f, c.name, path, line);
-    else if (Is(c, "bg_load"))
+        w.facts.loads.push_back({0, c.name, line});
+    } else if (Is(c, "bg_load"))
         CheckNamedFile(f, "PAMU\\bg\\" + c.name, path, line, "background", MediaKind::Picture);
     else if (Is(c, "ba_load"))
         CheckNamedFile(f, "PAMU\\ba\\" + c.name, path, line, "balloon picture", MediaKind::Picture);
@@ -170,6 +233,8 @@ void CheckCommand(Walk& w, const ParsedCommand& c) {
 }
 
 void CheckText(Walk& w, int from, int to) {
+    if (w.misencoded)
+        return;
     const std::string bytes = ScriptBytes(from, to);
     const int length = static_cast<int>(bytes.size());
     for (int pos = 0; pos < length;) {
@@ -214,10 +279,14 @@ Cycle ParseCycle(int position) {
         if (row.layered)
             command.layer = LayerDigits(at + ComparedLength(row));
         if (row.layered && command.layer < 0) {
-            cycle.problems.push_back({at, "layer " +
-                                              Quoted(ScriptBytes(at + ComparedLength(row),
-                                                                 at + ComparedLength(row) + 2)) +
-                                              " of " + Keyword(row) + " is outside 00 to 21"});
+            const int digits = at + ComparedLength(row);
+            const std::string written = ScriptBytes(digits, digits + 2);
+            const bool oneDigit = IsDigit(written[0]) && !IsDigit(written[1]);
+            cycle.problems.push_back(
+                {at, "layer " + Quoted(written) + " of " + Keyword(row) +
+                         (oneDigit ? " has one digit: a layer takes two, write \"0" +
+                                         written.substr(0, 1) + "\""
+                                   : " is outside 00 to 21")});
             command.runs = false;
         }
         // A click wait that is not the first command of its cycle runs the commands before it
@@ -245,8 +314,9 @@ Cycle ParseCycle(int position) {
         while (end < at + TypedKeywordBytes && end < interpreter.scriptLength &&
                ScriptByte(end) != '@' && ScriptByte(end) != ';')
             end++;
-        cycle.problems.push_back(
-            {position, "unknown keyword " + Quoted(ScriptBytes(at, end)) + " (typed as text)"});
+        cycle.problems.push_back({position, "unknown keyword " + Quoted(ScriptBytes(at, end)) +
+                                                " (typed as text)" +
+                                                NearestKeyword(ScriptBytes(at, end))});
     }
     cycle.end = at;
     return cycle;
@@ -258,7 +328,7 @@ bool CheckScene(Findings& findings, int kind, int scene, SceneFacts* facts) {
     sceneNumber = scene;
     char path[1000];
     std::snprintf(path, sizeof path, ScenePathFormat, SceneKindFolders[kind], scene);
-    *facts = SceneFacts{kind, scene, path, {}, {}, 0};
+    *facts = SceneFacts{kind, scene, path, {}, {}, {}, 0};
     switch (LoadScript()) {
     case ScriptLoad::Loaded:
         break;
@@ -274,7 +344,11 @@ bool CheckScene(Findings& findings, int kind, int scene, SceneFacts* facts) {
                    " bytes or more without comments and line breaks");
         return false;
     }
-    Walk w{findings, *facts, {}};
+    std::vector<unsigned char> raw;
+    ReadContentFile(path, &raw, TextFileCap);
+    const bool misencoded =
+        ReportFileWide(findings, path, EncodingProblems(std::string(raw.begin(), raw.end())));
+    Walk w{findings, *facts, {}, misencoded};
     const int length = interpreter.scriptLength;
     bool afterCommand = false;
     for (int at = 0; at < length;) {

@@ -47,6 +47,7 @@ struct SceneFacts {
     };
     std::vector<Use> chains;        // "ec" targets
     std::vector<Use> layerPictures; // "ch_load_" names that can be up when the scene ends
+    std::vector<Use> loads;         // every "ch_load_" of a name
     int endLine;                    // the first "ee", 0 when there is none
 };
 

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "kit/base/sjis.h"
+#include "kit/files.h"
 #include "kit/kit.h"
 #include "rules/table_file.h"
+#include "text_file.h"
 
 namespace {
 
@@ -41,6 +43,21 @@ void EndLine(Findings& f, const char* path, const Line& line, int columns, bool 
         Report(f, path, line.number, "text is not valid Shift-JIS");
     if (line.header)
         return;
+    // A comment after a short row: its bytes are read as the digits of the next value.
+    const size_t lastSeparator = bytes.find_last_of(tilde ? ",;~" : ",;");
+    const std::string tail =
+        bytes.substr(lastSeparator == std::string::npos ? 0 : lastSeparator + 1);
+    if (line.badDigit && !line.full && line.values > 0 &&
+        tail.find_first_not_of("0123456789- \"") != std::string::npos) {
+        Report(f, path, line.number,
+               std::to_string(line.values) + " of " + std::to_string(columns) +
+                   " values, then the text " + Quoted(tail) +
+                   ", which the game reads as digits of the next value: a comment may only "
+                   "follow a full row; give all " +
+                   std::to_string(columns) + " values first, each followed by " +
+                   Separators(tilde));
+        return;
+    }
     if (line.badDigit)
         Report(f, path, line.number, "a value has bytes that are not digits (read as digits)");
     if (line.outOfRange)
@@ -61,16 +78,24 @@ void EndLine(Findings& f, const char* path, const Line& line, int columns, bool 
 
 } // namespace
 
-bool CheckTable(Findings& f, const char* path, int rows, int columns, bool tilde,
+bool CheckTable(Findings& outer, const char* path, int rows, int columns, bool tilde,
                 TableFacts* facts) {
     facts->columns = columns;
+    facts->misread = false;
     facts->cells.assign(static_cast<size_t>(rows) * columns, 0);
     facts->rowLines.assign(rows, 0);
     const int file = OpenDataFile(path);
     if (file == 0) {
-        Report(f, path, 0, "cannot be read (the game stops)");
+        Report(outer, path, 0, "cannot be read (the game stops)");
         return false;
     }
+    std::vector<unsigned char> raw;
+    ReadContentFile(path, &raw, TextFileCap);
+    facts->misread =
+        ReportFileWide(outer, path, TableFileProblems(std::string(raw.begin(), raw.end()), tilde));
+    // The lines of a misread file would each report what the one message says.
+    Findings ignored;
+    Findings& f = facts->misread ? ignored : outer;
     TableReader reader = StartTableReader(facts->cells.data(), rows, columns, tilde);
     Line line{1, true, "", 0, false, false, false, false};
     for (;;) {
@@ -88,7 +113,9 @@ bool CheckTable(Findings& f, const char* path, int rows, int columns, bool tilde
         }
         const int row = reader.row;
         const TableByte what = ReadTableByte(reader, c);
-        if (!line.header && facts->rowLines[row] == 0)
+        // The bytes after a full row (its comment and line feed) belong to no row: the
+        // next row begins on the line after.
+        if (what != TableByte::Skipped && facts->rowLines[row] == 0)
             facts->rowLines[row] = line.number;
         switch (what) {
         case TableByte::Digit:
