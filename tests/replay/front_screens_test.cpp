@@ -518,3 +518,95 @@ TEST_F(FrontScreensTest, RandomInputAlwaysLeavesAWayOut) {
     EXPECT_GT(menuRuns, runs / 20) << "and its options menu";
     ASSERT_EQ(chdir(".."), 0);
 }
+
+// Where a click on the slot list lands: row i's band is y 80 i to 80 i + 79, and right of
+// x 540 is the DELETE column.
+TEST_F(FrontScreensTest, SlotListClicksLandByBandAndColumn) {
+    struct Case {
+        int x, y;
+        int scene; // the scene the click starts
+        int slot;
+    };
+    // Slot 0 holds a creature, slot 1 is empty.
+    for (const Case& c : {Case{540, 40, 914, 0}, Case{541, 40, 913, 0}, Case{100, 79, 914, 0},
+                          Case{100, 80, 916, 1}, Case{100, 0, 914, 0}}) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        Agreed();
+        Creature(0, 0, 2, 0);
+        const Session run =
+            PlaySession({"10 click " + std::string(Start),
+                         "30 click " + std::to_string(c.x) + " " + std::to_string(c.y)},
+                        45);
+        ASSERT_GE(run.scenes.size(), 4u);
+        EXPECT_EQ(run.scenes[3], c.scene);
+        EXPECT_TRUE(run.Has("\"currentSlot\":" + std::to_string(c.slot) + ","));
+    }
+}
+
+// The tutorial's eight pages take one click each: the first seven turn with the page sound,
+// the last closes with its own sound and loads the slot.
+TEST_F(FrontScreensTest, TheTutorialTurnsEightPagesWithItsSounds) {
+    for (int effect : {11, 12})
+        WriteFile("game/PAMU/se/se_" + std::to_string(effect) + ".wav", MakeWav(50));
+    for (const int clicks : {7, 8}) {
+        SCOPED_TRACE(clicks);
+        Agreed();
+        std::remove("game/save/save_0.dat");
+        std::vector<std::string> input = {"10 click " + std::string(Start),
+                                          "30 click " + SlotRow(0),
+                                          "50 click 340 200",
+                                          "70 click " + std::string(Yes),
+                                          "90 click " + std::string(Yes),
+                                          "110 click " + std::string(Yes)};
+        for (int page = 0; page < clicks; page++)
+            input.push_back(std::to_string(130 + 10 * page) + " click 300 300");
+        const Session run = PlaySession(input, 230);
+        EXPECT_EQ(run.Played(914), clicks == 8);
+        EXPECT_EQ(run.Count("\"event\":\"sound\",\"path\":\"PAMU\\\\se\\\\se_11.wav\""), 7);
+        EXPECT_EQ(run.Count("\"event\":\"sound\",\"path\":\"PAMU\\\\se\\\\se_12.wav\""),
+                  clicks == 8 ? 1 : 0);
+        if (clicks == 8) {
+            EXPECT_EQ(run.FrameOf("se_12.wav"), 201);
+            EXPECT_EQ(run.FrameOf("se_11.wav"), 131);
+        }
+    }
+}
+
+// "No" to the menu's quit question goes back to the open menu and the game goes on.
+TEST_F(FrontScreensTest, NoToTheMenusQuitQuestionKeepsTheMenuOpen) {
+    Agreed();
+    Creature(0, 0, 2, 0);
+    const Session run =
+        PlaySession({"5 rclick 300 300", "10 click " + MenuLine(4), "30 click " + std::string(No)},
+                    45, "--scene 940 --slot 0");
+    EXPECT_EQ(ExitFrame(run), 45) << "runs to the end";
+    EXPECT_EQ(run.Count("se_2.wav\",\"type\""), 1);
+    EXPECT_TRUE(run.Has("\"optionsOpen\":1,"));
+    EXPECT_TRUE(run.Has("\"questionState\":0,"));
+    EXPECT_EQ(run.Count("\"event\":\"save\""), 1) << "only the one at the end of the run";
+}
+
+// Escape while a scene asks its own question neither asks to quit nor ends anything.
+TEST_F(FrontScreensTest, EscapeDuringASceneQuestionDoesNothing) {
+    Agreed();
+    Creature(0, 0, 2, 0);
+    WriteTextFile("game/KEMU/event_pafu/ev_940.txt", "@@question Stay?;Yes;No;@@ee");
+    const Session run = PlaySession({"25 key-down 1", "28 key-up 1"}, 40, "--scene 940 --slot 0");
+    EXPECT_EQ(run.Count("se_2.wav\",\"type\""), 1) << "the scene's question only";
+    EXPECT_TRUE(run.Has("\"questionState\":3,"));
+    EXPECT_EQ(ExitFrame(run), 40) << "runs to the end";
+}
+
+// Quitting while the day's greeting plays leaves the slot as it was: play has not begun.
+TEST_F(FrontScreensTest, QuittingDuringTheGreetingSavesNothing) {
+    Agreed();
+    Creature(2, 1, 3, 1);
+    WriteTextFile("game/KEMU/event_popuru/ev_965.txt", "@@wa 200;@@ee");
+    const Session run =
+        PlaySession({"10 click " + std::string(Start), "30 click " + SlotRow(2), "50 key-down 1",
+                     "52 key-up 1", "70 click " + std::string(Yes)},
+                    120, "--now \"2026-12-25 09:00:00\"");
+    EXPECT_TRUE(run.Played(965));
+    EXPECT_EQ(ExitFrame(run), 72);
+    EXPECT_EQ(run.Count("\"event\":\"save\""), 0);
+}

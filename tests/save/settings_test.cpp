@@ -143,3 +143,50 @@ TEST_F(SettingsTest, TheFileIsFoundWhateverItsLetterCase) {
     EXPECT_EQ(ReadFileText("SYSTEM.DAT")[4 + 133 * 9 + 129], 0);
     EXPECT_FALSE(Exists("system.dat"));
 }
+
+// Each field of a note's date sits at its own place in the entry, whether written or read.
+TEST_F(SettingsTest, EveryDateFieldHasItsOwnPlace) {
+    struct Field {
+        const char* name;
+        int DateTime::*member;
+        size_t offset; // from the start of the entry
+    };
+    const Field fields[] = {{"year", &DateTime::year, 101},     {"month", &DateTime::month, 105},
+                            {"day", &DateTime::day, 109},       {"hour", &DateTime::hour, 113},
+                            {"minute", &DateTime::minute, 117}, {"second", &DateTime::second, 121}};
+    for (int i : {0, 4, 9}) {
+        int value = 2000 + 10 * i;
+        for (const Field& fd : fields)
+            boardNoteDates[i].*fd.member = value++;
+    }
+    musicOff = 1;
+    WriteSettings();
+    const std::string bytes = ReadFileText("system.dat");
+    ASSERT_EQ(bytes.size(), 1334u);
+    auto at = [&](size_t offset) {
+        int v = 0;
+        for (int b = 3; b >= 0; b--)
+            v = (v << 8) | static_cast<unsigned char>(bytes[offset + b]);
+        return v;
+    };
+    for (int i : {0, 4, 9}) {
+        int value = 2000 + 10 * i;
+        for (const Field& fd : fields)
+            EXPECT_EQ(at(4 + 133 * i + fd.offset), value++) << fd.name << " of note " << i;
+    }
+    for (int i = 0; i < 10; i++) {
+        EXPECT_EQ(at(4 + 133 * i + 125), 0) << "effects switch in entry " << i;
+        EXPECT_EQ(at(4 + 133 * i + 129), 1) << "music switch in entry " << i;
+    }
+
+    SettingsFile f;
+    int value = 1;
+    for (const Field& fd : fields)
+        f.Put(f.Entry(6) + fd.offset, value++);
+    WriteFile("system.dat", f.bytes);
+    ClearValues();
+    ASSERT_EQ(ReadSettings(), 1);
+    value = 1;
+    for (const Field& fd : fields)
+        EXPECT_EQ(boardNoteDates[6].*fd.member, value++) << fd.name << " read back";
+}

@@ -1,6 +1,7 @@
 // The blackboard's pages, note entry and date picker, clicked and typed on the headless twin.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -236,6 +237,10 @@ TEST_F(BlackboardTest, EntryEndsKeepOrDropTheNote) {
         {"escape",
          Join({Click(2, WriteX, WriteY), {Typed(5, "new"), Key(6, 1, true), Key(8, 1, false)}}),
          "old", 1},
+        {"close box",
+         Join({Click(2, WriteX, WriteY),
+               {Typed(5, "new"), HeadlessInput{6, HeadlessInputType::Close, 0, 0, 0, ""}}}),
+         "old", 1},
         {"typed", Join({Click(2, WriteX, WriteY), {Typed(5, "new"), Enter(6)}}), "new", 0},
     };
     for (const Case& c : cases) {
@@ -354,4 +359,42 @@ TEST_F(BlackboardTest, EveryNoteDatedTodayIsReachedByTheSeed) {
     EXPECT_TRUE(reached[7]);
     for (int i : {0, 1, 3, 4, 5, 6, 8, 9})
         EXPECT_FALSE(reached[i]) << i;
+}
+
+// The eraser's rectangle, inside and just outside each side: a click inside wipes the page's
+// note and date, plays the eraser's sound and writes the settings file at once, so the note
+// does not come back at the next start.
+TEST_F(BlackboardTest, TheEraserWipesTheNoteOnDiskInsideItsRectangleOnly) {
+    for (int n : {13, 14, 15, 16})
+        WriteFile("PAMU/se/se_" + std::to_string(n) + ".wav", MakeWav(100));
+    struct Case {
+        int x, y;
+        bool erases;
+    };
+    for (const Case& c : {Case{Bx + 13, By + 174, true}, Case{Bx + 78, By + 198, true},
+                          Case{Bx + 12, By + 185, false}, Case{Bx + 79, By + 185, false},
+                          Case{Bx + 40, By + 173, false}, Case{Bx + 40, By + 199, false}}) {
+        SCOPED_TRACE(testing::Message() << c.x - Bx << ", " << c.y - By);
+        std::remove("system.dat");
+        std::memset(boardNotes, 0, sizeof boardNotes);
+        std::strcpy(boardNotes[0], "keep me");
+        boardNoteDates[0] = DateTime{2026, 3, 4, 0, 0, 0};
+        int erasures = -1;
+        Play(8, Click(2, c.x, c.y), [&] {
+            erasures = 0;
+            for (const HeadlessRecord& r : HeadlessRecords())
+                erasures += r.type == HeadlessRecordType::Sound && r.path == "PAMU\\se\\se_15.wav";
+        });
+        EXPECT_EQ(erasures, c.erases ? 1 : 0);
+        EXPECT_EQ(boardNotes[0][0] == 0, c.erases);
+        EXPECT_EQ(boardNoteDates[0].year == 0, c.erases);
+        if (!c.erases)
+            continue;
+        // What the next start reads.
+        std::strcpy(boardNotes[0], "in memory");
+        boardNoteDates[0].year = 1999;
+        ASSERT_EQ(ReadSettings(), 1);
+        EXPECT_EQ(boardNotes[0][0], 0);
+        EXPECT_EQ(boardNoteDates[0].year, 0);
+    }
 }

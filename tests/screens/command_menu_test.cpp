@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/observer.h"
+#include "frame/overlays.h"
 #include "kit/kit.h"
 #include "play_harness.h"
 #include "rules/command_table.h"
@@ -343,4 +344,131 @@ TEST_F(CommandMenuTest, ACommandAndABodyClickStartTheReactionAndPayItsCost) {
     EXPECT_EQ(Sounds(24), 1);
     EXPECT_EQ(scenes, std::vector<int>{700});
     EXPECT_EQ(slotRecords[0].points, 60);
+}
+
+// Each control's rectangle on both sides of its edges: what the hint line shows while the
+// pointer rests there, and which command a click there chooses.
+TEST_F(CommandMenuTest, TileRectanglesEndAtTheirEdges) {
+    struct Case {
+        int x, y;
+        int hint;
+        int chosen; // after a click; -1 for the page buttons and special tiles, not clicked
+    };
+    const Case cases[] = {
+        // Free tiles: [5 + 60c, 65 + 60c) x [114 + 30r, 144 + 30r).
+        {5, 114, 10, 1},
+        {4, 114, 16, 0},
+        {5, 113, 16, 0},
+        {64, 143, 10, 1},
+        {65, 143, 10, 6},
+        {64, 144, 10, 2},
+        {124, 263, 10, 10},
+        {124, 264, 16, 0},
+        // Free page button: [125, 155) x [114, 264).
+        {125, 114, 400, -1},
+        {154, 263, 400, -1},
+        {155, 200, 16, 0},
+        {125, 113, 16, 0},
+        // Point tiles: [5, 125) x [276 + 30i, 306 + 30i).
+        {5, 276, 40, 31},
+        {5, 275, 16, 0},
+        {124, 305, 40, 31},
+        {124, 306, 40, 32},
+        {124, 395, 40, 34},
+        {5, 396, 16, 0},
+        // Point page button: [125, 155) x [276, 396).
+        {125, 276, 400, -1},
+        {154, 395, 400, -1},
+        {154, 396, 16, 0},
+        // Special tiles: [5, 155) x [408 + 30i, 438 + 30i).
+        {5, 408, 60, -1},
+        {5, 407, 16, 0},
+        {154, 437, 60, -1},
+        {154, 438, 61, -1},
+        {5, 467, 61, -1},
+        {5, 468, 16, 0},
+        {155, 420, 16, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        int hint = 0;
+        std::vector<int> clicks;
+        if (c.chosen >= 0)
+            clicks.push_back(4);
+        RunPlay(0, 8, {{0, [] { Play(0, 5, 1000); }}, {3, [&] { hint = hintState; }}},
+                Clicks(clicks, c.x, c.y));
+        EXPECT_EQ(hint, c.hint);
+        if (c.chosen >= 0) {
+            EXPECT_EQ(selectedCommand, c.chosen);
+            EXPECT_EQ(Sounds(17), c.chosen ? 1 : 0) << "the choosing sound";
+        }
+        TearDown();
+    }
+}
+
+// The hints of the free tiles and of the two special tiles, drawn in black.
+TEST_F(CommandMenuTest, FreeAndSpecialTileHints) {
+    struct Case {
+        int x, y, outdoors;
+        bool lines[4]; // rows 380, 400, 420, 440 of the hint line
+    };
+    const Case cases[] = {
+        {FreeTileX(0), FreeTileY(0), 0, {true, true, true, false}},
+        {80, 423, 0, {true, false, false, false}},
+        {80, 423, 1, {true, false, false, false}},
+        {80, 453, 0, {true, false, false, false}},
+    };
+    std::vector<Frame> shown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "(" << c.x << ", " << c.y << ") outdoors " << c.outdoors);
+        const auto frames =
+            RunPlay(0, 4, {{0, [&] { Play(0, 1, 0, c.outdoors); }}}, Clicks({}, c.x, c.y));
+        for (int line = 0; line < 4; line++)
+            EXPECT_EQ(Lit(frames[3], 175, 380 + 20 * line, 560, 398 + 20 * line, White) > 0,
+                      c.lines[line])
+                << "line " << line;
+        EXPECT_EQ(RedHintPixels(frames[3], 380, 460), 0);
+        shown.push_back(frames[3]);
+        TearDown();
+    }
+    auto line = [&](size_t i) {
+        std::vector<uint32_t> px;
+        for (int y = 380; y < 398; y++)
+            for (int x = 175; x < 560; x++)
+                px.push_back(At(shown[i], x, y));
+        return px;
+    };
+    EXPECT_NE(line(1), line(2)) << "the garden and the room";
+    EXPECT_NE(line(1), line(3));
+    EXPECT_NE(line(0), line(1));
+}
+
+// With the options menu or a board overlay open the panel highlights nothing, takes no
+// click and its pulses wait.
+TEST_F(CommandMenuTest, TheOptionsMenuAndTheBoardOverlayStopThePanel) {
+    for (const bool options : {true, false}) {
+        SCOPED_TRACE(options ? "options menu" : "board overlay");
+        double pulse = 0;
+        int hint = 0;
+        RunPlay(0, 8,
+                {{0,
+                  [&] {
+                      Play(0, 1);
+                      freeTilePulse[0] = 1.2;
+                      (options ? optionsOpen : boardOverlayOpen) = 1;
+                  }},
+                 {6,
+                  [&] {
+                      pulse = freeTilePulse[0];
+                      hint = hintState;
+                  }}},
+                Clicks({4}, FreeTileX(1), FreeTileY(0)));
+        EXPECT_EQ(pulse, 1.2);
+        EXPECT_EQ(hint, 16);
+        EXPECT_EQ(selectedCommand, 0);
+        EXPECT_EQ(Sounds(17), 0);
+        optionsOpen = boardOverlayOpen = 0;
+        TearDown();
+    }
 }

@@ -136,3 +136,48 @@ TEST_F(StatusPanelTest, TheRoomViewRemovesTheMarks) {
     EXPECT_EQ(statChangeTimer, 0);
     EXPECT_EQ(statChangeMarks[1], 0);
 }
+
+// Each level's two health thresholds, on both sides: strictly above the first is " 元気",
+// strictly above the second " 普通", otherwise " 疲労".
+TEST_F(StatusPanelTest, ConditionThresholdsOfEveryLevel) {
+    int alignment = 0;
+    const auto fine = Word(Record(1, 141, 100, 100), 50, &alignment);
+    const auto normal = Word(Record(1, 140, 100, 100), 50, &alignment);
+    const auto tired = Word(Record(1, 40, 100, 100), 50, &alignment);
+    struct Case {
+        int level, fineAbove, normalAbove;
+    };
+    for (const Case& c : {Case{1, 140, 40}, Case{2, 350, 100}, Case{3, 700, 200},
+                          Case{4, 1400, 400}, Case{5, 3500, 1000}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        EXPECT_EQ(Word(Record(c.level, c.fineAbove + 1, 100, 100), 50, &alignment), fine);
+        EXPECT_EQ(Word(Record(c.level, c.fineAbove, 100, 100), 50, &alignment), normal);
+        EXPECT_EQ(Word(Record(c.level, c.normalAbove + 1, 100, 100), 50, &alignment), normal);
+        EXPECT_EQ(Word(Record(c.level, c.normalAbove, 100, 100), 50, &alignment), tired);
+    }
+}
+
+// Each of the seven values has its own mark place; a mark shows there and nowhere else.
+TEST_F(StatusPanelTest, EveryChangeMarkStandsBesideItsValue) {
+    struct Place {
+        int x, y;
+    };
+    const Place places[7] = {{50, 20}, {0, 50}, {0, 80}, {50, 80}, {50, 50}, {100, 50}, {100, 80}};
+    auto reddish = [](uint32_t p) {
+        return ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100;
+    };
+    for (int i = 0; i < 7; i++) {
+        SCOPED_TRACE(testing::Message() << "mark " << i);
+        const auto frames = RunPlay(0, 2, {{0, [i] {
+                                                Show(Record(1, 100, 100, 100));
+                                                statChangeMarks[i] = 1;
+                                                statChangeTimer = 200;
+                                            }}});
+        for (int k = 0; k < 7; k++)
+            EXPECT_EQ(reddish(At(frames[1], places[k].x + 4, places[k].y + 4)), k == i)
+                << "place of mark " << k;
+        statChangeTimer = 0;
+        for (int& mark : statChangeMarks)
+            mark = 0;
+    }
+}

@@ -85,10 +85,30 @@ TEST(ViewScreenshots, RoomCommandOptionsAndQuestion) {
              std::strcpy(stage.answerRightText, "\x82\xA2\x82\xA2\x82\xA6"); // いいえ
          }},
     };
-    for (const Shot& shot : shots) {
+    // Where each shot must differ from the room view: the command panel on the left, the
+    // menu's lines, the question box; the room itself against the bare background.
+    struct Region {
+        int x0, y0, x1, y1;
+    };
+    const Region regions[] = {
+        {200, 100, 440, 400}, {0, 100, 150, 400}, {150, 140, 450, 380}, {200, 250, 440, 300}};
+    const auto bare =
+        RunPlay(1, 3, {{0, [] { stage.bgImage = LoadImageFile("PAMU\\bg\\bg01.jpg"); }}},
+                {Move(0, 420, 280)});
+    Frame room;
+    for (size_t i = 0; i < sizeof shots / sizeof shots[0]; i++) {
+        const Shot& shot = shots[i];
         const auto frames = RunPlay(shot.viewMode, 3, {{0, shot.setUp}}, {Move(0, 420, 280)});
         SaveShot(frames[2], shot.name);
-        EXPECT_GT(Lit(frames[2], 0, 0, 640, 480), 640 * 400) << shot.name;
+        const Frame& against = i == 0 ? bare[2] : room;
+        const Region& r = regions[i];
+        int differing = 0;
+        for (int y = r.y0; y < r.y1; y++)
+            for (int x = r.x0; x < r.x1; x++)
+                differing += At(frames[2], x, y) != At(against, x, y);
+        EXPECT_GT(differing, (r.x1 - r.x0) * (r.y1 - r.y0) / 10) << shot.name;
+        if (i == 0)
+            room = frames[2];
         optionsOpen = 0;
         stage.questionPending = 0;
     }
