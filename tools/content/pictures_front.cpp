@@ -147,11 +147,12 @@ void Balloon(const char* path, int w, BalloonShape shape) {
         cairo_close_path(cr);
         FillOutlined(cr, Lighter(pal::lemon, 0.6), 2.5);
     }
-    // The sheen lies along the top edge, above the first text row (which starts 15 down).
-    // Drawn atop, it stays inside the outline of every shape.
-    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-    Gloss(cr, w * 0.3, 8, w * 0.2, 3.5, 0.9);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    // The round balloon's sheen lies along its top edge, between the outline and the first
+    // text row (which starts 15 down); the bumpy and spiky edges of the others leave no room
+    // for one.
+    if (shape == BalloonShape::Round) {
+        Gloss(cr, w * 0.3, 8.5, w * 0.2, 3.5, 0.9);
+    }
     Save(c, path);
 }
 
