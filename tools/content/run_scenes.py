@@ -91,15 +91,16 @@ def run(replay, scratch, kind, scene, shots):
     view, guest = view_of(os.path.join(kemu, f"ev_{scene}.txt"))
     with open(os.path.join(kemu, f"ev_{LEAD_IN}.txt"), "w", encoding="ascii") as f:
         f.write(lead_in(kind, view, guest) + f"@@ec {scene};")
+    frames = frames_for(os.path.join(kemu, f"ev_{scene}.txt"))
     inputs = os.path.join(scratch, "input.txt")
     with open(inputs, "w") as f:
-        for i, frame in enumerate(range(40, MOST_FRAMES, 40)):
+        # The runner refuses input past the last frame (a click takes two frames).
+        for i, frame in enumerate(range(40, frames - 1, 40)):
             f.write(f"{frame} click {260 if i % 2 == 0 else 374} 275\n")
     trace = os.path.join(scratch, "trace.jsonl")
     args = [replay, "--dir", scratch, "--scene", str(LEAD_IN), "--slot", str(kind), "--view",
-            "command" if view == "command" else "room", "--frames",
-            str(frames_for(os.path.join(kemu, f"ev_{scene}.txt"))), "--input", inputs,
-            "--trace", trace]
+            "command" if view == "command" else "room", "--frames", str(frames), "--input",
+            inputs, "--trace", trace]
     if not shots:
         # Only the scene's flow is checked: the frames are drawn but no pixel is written.
         args += ["--draw-every", str(MOST_FRAMES + 1)]
