@@ -189,6 +189,15 @@ TEST_F(SamplePlaythroughTest, AHarshLifeEndsInTheFarewellOnAnotherSlot) {
     // The farewell comes back past scene 910, so scene 911 starts the title's tune.
     const size_t title = run.trace.find("\"event\":\"scene\",\"scene\":911");
     ASSERT_NE(title, std::string::npos);
+    // The bad outcome starts the farewell's tune once; scene 991 lets it play on.
+    const size_t bad = run.trace.find("\"event\":\"scene\",\"scene\":1024");
+    ASSERT_NE(bad, std::string::npos);
+    const std::string farewell = run.trace.substr(bad, title - bad);
+    const std::string tune = "\"event\":\"music\",\"path\":\"PAMU\\\\bgm\\\\bgm_6.mp3\"";
+    size_t starts = 0;
+    for (size_t at = farewell.find(tune); at != std::string::npos; at = farewell.find(tune, at + 1))
+        starts++;
+    EXPECT_EQ(starts, 1u) << farewell;
     EXPECT_NE(run.trace.find("\"event\":\"music\",\"path\":\"PAMU\\\\bgm\\\\bgm_1.mp3\"", title),
               std::string::npos)
         << run.trace.substr(title);

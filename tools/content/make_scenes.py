@@ -93,8 +93,9 @@ PROPS = {"heart", "sweat", "exclaim", "question", "note", "sparkle", "anger", "z
 
 # Characters per row, by where the text goes. The command view's balloon is the small one
 # (it starts at the creature's centre and must end inside the window); the host's balloon
-# in a visit is small too, the guest's and the room's are the normal one.
-WIDTH = {"small": 13, "normal": 18, "think": 18, "shout": 18, "tell": 23}
+# in a visit is the visit balloon, as narrow (it starts 415 pixels in and must end inside the
+# window); the guest's and the room's are the normal one.
+WIDTH = {"small": 13, "visit": 13, "normal": 18, "think": 18, "shout": 18, "tell": 23}
 ROWS = 5
 
 # Where a prop's layer goes so that the prop shows at the creature's upper left:
@@ -104,6 +105,21 @@ PROP_PLACE = {
     ("room", 0): (350, 185), ("room", 1): (340, 290), ("room", 2): (340, 285),
     ("guest", 0): (470, 185), ("guest", 1): (460, 290), ("guest", 2): (460, 285),
 }
+
+
+def centre_answer(text):
+    """Leading half-width spaces that put an answer in the middle of its 110-pixel button.
+
+    The program writes the answer 2 pixels in from the button's left edge, 7 pixels a byte;
+    the answer holds 14 bytes, so one of at most 12 bytes always keeps a space.
+    """
+    size = len(text.encode("cp932"))
+    pad = max(1, min(14 - size, (108 - 7 * size) // 14))
+    return " " * pad + text
+
+
+# The mark a room scene puts after its text while it waits for the player's click.
+CLICK_MARK = "▼"
 
 
 class SourceError(Exception):
@@ -321,6 +337,7 @@ class Writer:
         self.guest_balloon = False
         self.balloon_image = None
         self.text_to_balloon = None
+        self.mark_room = False
         self.mood_changed = False
         self.guest_mood_changed = False
         self.moved = False
@@ -373,6 +390,7 @@ class Writer:
             self.show_host(True)
         self.emit("@@ba_np")
         self.text_rows(rows, "@@ba_nl", where)
+        self.mark_room = len(rows[-1]) < width
         chars = sum(len(r) for r in rows)
         self.emit(f"@@wa {min(120, 30 + 3 * chars)};")
 
@@ -569,10 +587,11 @@ class Writer:
                 raise SourceError(f"{where}: both ways of saying it must leave the balloons alike")
             self.forget_routing()
             return
+        narrow = "visit" if view == "guest" else "small"
         if verb == "say":
-            self.balloon(rest, "normal" if view == "room" else "small", False, where)
+            self.balloon(rest, "normal" if view == "room" else narrow, False, where)
         elif verb in ("think", "shout"):
-            self.balloon(rest, verb if view == "room" else "small", False, where)
+            self.balloon(rest, verb if view == "room" else narrow, False, where)
         elif verb == "gsay":
             if not self.scene.guest:
                 raise SourceError(f"{where}: gsay outside a visit")
@@ -595,6 +614,13 @@ class Writer:
         elif verb == "wait":
             self.emit(f"@@wa {int(rest)};")
         elif verb == "click":
+            # The program shows its click mark only with the command view's side panel: in
+            # the room a mark at the end of the balloon's last row tells the player that the
+            # scene waits for a click.
+            if self.scene.view != "command" and self.mark_room and self.text_to_balloon and (
+                    self.host_balloon or self.guest_balloon):
+                self.emit(CLICK_MARK)
+                self.mark_room = False
             self.emit("@@pl")
         elif verb == "act":
             for name in rest.split():
@@ -607,8 +633,9 @@ class Writer:
             parts = [widen(p) for p in expand(rest, self.kind, where).split("|")]
             if len(parts) != 3:
                 raise SourceError(f"{where}: ask QUESTION|LEFT|RIGHT")
-            if len(parts[0].encode("cp932")) > 30 or max(len(p.encode("cp932")) for p in parts[1:]) > 14:
-                raise SourceError(f"{where}: a question holds 30 bytes and each answer 14")
+            if len(parts[0].encode("cp932")) > 30 or max(len(p.encode("cp932")) for p in parts[1:]) > 12:
+                raise SourceError(f"{where}: a question holds 30 bytes and each answer 12")
+            parts[1:] = [centre_answer(p) for p in parts[1:]]
             self.emit(f"@@question {parts[0]};{parts[1]};{parts[2]};")
         elif verb == "rand":
             self.emit(f"@@rand {int(rest)};")
@@ -674,6 +701,7 @@ class Writer:
     def forget_routing(self):
         # Around a branch that may be skipped, the text routing and balloon picture are not
         # known, so the next text sets them again.
+        self.mark_room = False
         self.text_to_balloon = None
         self.balloon_image = None
 

@@ -97,14 +97,19 @@ void Balloon(const char* path, int w, BalloonShape shape) {
     cairo_t* cr = c.cr;
     Rgb fill = pal::milk;
     if (shape == BalloonShape::Round) {
-        RoundRect(cr, 2, 2, w - 4, bodyH - 2, 26);
-        cairo_move_to(cr, 34, bodyH - 6);
-        cairo_line_to(cr, 30, bodyH + 20);
-        cairo_line_to(cr, 64, bodyH - 6);
+        // Body and tail are one outline, so no stroke crosses the tail's root.
+        const double x0 = 2, y0 = 2, x1 = w - 2, y1 = bodyH, r = 26;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x1 - r, y0 + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
+        cairo_line_to(cr, 64, y1);
+        cairo_line_to(cr, 30, y1 + 20);
+        cairo_line_to(cr, 36, y1);
+        cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
         cairo_close_path(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         FillOutlined(cr, fill, 2.5);
-        cairo_rectangle(cr, 34, bodyH - 9, 29, 6);
-        FillFlat(cr, fill);
     } else if (shape == BalloonShape::Think) {
         int bumps = w / 34;
         for (int i = 0; i < bumps; ++i) {
@@ -142,7 +147,12 @@ void Balloon(const char* path, int w, BalloonShape shape) {
         cairo_close_path(cr);
         FillOutlined(cr, Lighter(pal::lemon, 0.6), 2.5);
     }
-    Gloss(cr, w * 0.25, 18, w * 0.18, 6, 0.7);
+    // The round balloon's sheen lies along its top edge, between the outline and the first
+    // text row (which starts 15 down); the bumpy and spiky edges of the others leave no room
+    // for one.
+    if (shape == BalloonShape::Round) {
+        Gloss(cr, w * 0.3, 8.5, w * 0.2, 3.5, 0.9);
+    }
     Save(c, path);
 }
 
@@ -167,6 +177,8 @@ void DrawFrontPictures() {
     SlotPanel();
     Balloon("ba/ba_normal.png", 320, BalloonShape::Round);
     Balloon("ba/ba_small.png", 230, BalloonShape::Round);
+    // The host's balloon in a visit starts at x 415 and must end inside the window.
+    Balloon("ba/ba_visit.png", 216, BalloonShape::Round);
     Balloon("ba/ba_wide.png", 420, BalloonShape::Round);
     Balloon("ba/ba_think.png", 320, BalloonShape::Think);
     Balloon("ba/ba_shout.png", 320, BalloonShape::Shout);

@@ -71,7 +71,8 @@ void PafuWing(cairo_t* cr, int side) {
 }
 
 // Holding the board, the creature rises so that its face shows above the board's top edge,
-// 13 pixels below the anchor, and its paws grip that edge.
+// 13 pixels below the anchor, and its paws grip that edge. Its body is a little rounder
+// then, so that the curl on its head stays inside the picture (75 pixels above the anchor).
 void PafuBody(cairo_t* cr, Mood mood, bool holdingBoard) {
     double lift = holdingBoard ? -12 : 0;
     if (!holdingBoard) {
@@ -80,14 +81,21 @@ void PafuBody(cairo_t* cr, Mood mood, bool holdingBoard) {
             FillOutlined(cr, Lighter(pal::peach, 0.3), kLine);
         }
     }
-    Ellipse(cr, -6, 4 + lift, 64, 62);
-    FillShaded(cr, kPafuBody, -6, 4 + lift, 64, kLine);
-    // The little cream curl on top of its head.
-    cairo_move_to(cr, -14, -56 + lift);
-    cairo_curve_to(cr, -18, -76 + lift, 4, -80 + lift, 4, -66 + lift);
-    cairo_curve_to(cr, 4, -58 + lift, -6, -58 + lift, -6, -64 + lift);
+    const double bodyY = holdingBoard ? -4 : 4, bodyRy = holdingBoard ? 54 : 62;
+    Ellipse(cr, -6, bodyY, 64, bodyRy);
+    FillShaded(cr, kPafuBody, -6, bodyY, 64, kLine);
+    // The little cream curl on top of its head, drawn about its root.
+    const double curlY = bodyY - bodyRy + 2;
+    cairo_save(cr);
+    cairo_translate(cr, -14, curlY);
+    if (holdingBoard)
+        cairo_scale(cr, 0.8, 0.8);
+    cairo_move_to(cr, 0, 0);
+    cairo_curve_to(cr, -4, -20, 18, -24, 18, -10);
+    cairo_curve_to(cr, 18, -2, 8, -2, 8, -8);
+    cairo_restore(cr);
     StrokeFlat(cr, Outline(kPafuBody), kLine);
-    Ellipse(cr, 22, -44 + lift, 8, 6);
+    Ellipse(cr, 22, holdingBoard ? -48 : -44, 8, 6);
     FillOutlined(cr, pal::pink, 2);
     Gloss(cr, -30, -26 + lift, 22, 14, 0.75);
     DrawFace(cr, mood, -10, holdingBoard ? -18 : 4, 23);
