@@ -6,7 +6,8 @@
 #include <string>
 
 // Makes the scratch folder for the current working directory and moves into it; false
-// (with the reason on standard error) when it cannot be made.
+// (with the reason on standard error) when it cannot be made. The copy has a save folder
+// even when the game folder has none.
 bool EnterScratchFolder(std::string* scratch);
 
 // Removes the scratch folder (never what its links point to).
