@@ -175,3 +175,16 @@ TEST_F(PreviewTest, SeveralScenesPlayOneAfterTheOtherEachAfresh) {
     for (const char* shot : {"shot_11.png", "shot_12.png", "shot_13.png"})
         EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
 }
+
+TEST_F(PreviewTest, AnArchiveHidingTheLooseFolderIsWarnedOf) {
+    Scene(5, "@@wa 5;@@ee");
+    ASSERT_EQ(RunReplay("--dir game --scene 5 --frames 3"), 0) << ReadFileText("replay.err");
+    EXPECT_EQ(ReadFileText("replay.err"), "");
+    WriteTextFile("game/kemu.pkx", "not an archive");
+    RunReplay("--dir game --scene 5 --frames 3");
+    EXPECT_NE(ReadFileText("replay.err")
+                  .find("warning: KEMU.PKX lies beside the folder KEMU and the game reads the "
+                        "archive"),
+              std::string::npos)
+        << ReadFileText("replay.err");
+}

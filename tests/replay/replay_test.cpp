@@ -64,9 +64,11 @@ TEST_F(ReplayTest, MalformedInputNamesItsLine) {
         EXPECT_EQ(RunReplay(bad), 2) << bad;
     EXPECT_EQ(RunReplay("--help"), 0);
     const std::string help = ReadFileText("replay.out");
-    for (const char* option : {"--dir", "--frames", "--input", "--seed", "--now", "--scene",
-                               "--slot", "--view", "--shot", "--trace", "--state", "--sample",
-                               "--draw-every", "--window", "--record", "--help"})
+    for (const char* option :
+         {"--dir",        "--frames", "--input",  "--seed",  "--now",     "--scene",
+          "--slot",       "--view",   "--shot",   "--trace", "--state",   "--sample",
+          "--draw-every", "--window", "--record", "--help",  "--kind",    "--level",
+          "--sex",        "--draws",  "--answer", "--watch", "Exit codes"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
