@@ -37,6 +37,7 @@ ScreenSteps screenSteps = {LaunchNoticeStep, TitleStep, DayGreetingStep};
 
 int contentReloadRequested;
 char contentReloadReport[160];
+int contentReloads;
 
 namespace {
 
@@ -221,6 +222,7 @@ void ReloadOnRequest() {
         return;
     contentReloadRequested = 0;
     ReloadContent(contentReloadReport, sizeof contentReloadReport);
+    contentReloads++;
     preview.reportFrames = ReloadReportFrames;
 }
 
@@ -375,6 +377,7 @@ int RunGame(const PlayStart* start, const PreviewSetup* setup) {
     SetUpMedia();
     contentReloadRequested = 0;
     contentReloadReport[0] = 0;
+    contentReloads = 0;
     preview = PreviewPlay{};
     if (start)
         EnterPlay(*start, setup);

@@ -59,3 +59,5 @@ void ReloadContent(char* report, int size);
 extern int contentReloadRequested;
 // What the last reload read, shown for a few seconds at the top of the window; "" for none.
 extern char contentReloadReport[160];
+// Reloads done since the game started.
+extern int contentReloads;

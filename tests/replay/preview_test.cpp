@@ -188,3 +188,14 @@ TEST_F(PreviewTest, AnArchiveHidingTheLooseFolderIsWarnedOf) {
               std::string::npos)
         << ReadFileText("replay.err");
 }
+
+TEST_F(PreviewTest, EachReloadIsReportedOnStandardError) {
+    Scene(5, "@@wa 50;@@ee");
+    WriteTextFile("f5.txt", "2 key-down 63\n3 key-up 63\n9 key-down 63\n");
+    ASSERT_EQ(RunReplay("--dir game --scene 5 --frames 12 --input f5.txt"), 0)
+        << ReadFileText("replay.err");
+    const std::string report =
+        "reloaded the tables, the room, 3 layer pictures and the interface\n";
+    EXPECT_EQ(ReadFileText("replay.err"),
+              "funyamo-replay: frame 2: " + report + "funyamo-replay: frame 9: " + report);
+}

@@ -403,12 +403,14 @@ void ReportMessageBox(const HeadlessRecord& r) {
                  r.caption.c_str(), scene.c_str(), run.presented);
 }
 
-// The reload report of F5 or --watch, once, on standard error.
+// The report of each reload (F5 or --watch), on standard error.
 void ReportReload(int frame) {
-    static std::string shown;
-    if (contentReloadReport[0] == 0 || shown == contentReloadReport)
+    static int reported = 0;
+    if (contentReloads < reported)
+        reported = 0; // a new run
+    if (contentReloads == reported)
         return;
-    shown = contentReloadReport;
+    reported = contentReloads;
     std::fprintf(stderr, "funyamo-replay: frame %d: %s\n", frame, contentReloadReport);
 }
 
