@@ -90,7 +90,8 @@ const char Usage[] =
     "                     scripts are read again each time a scene starts anyway\n"
     "  --shot FRAME:PATH  write the presented frame FRAME as a 640x480 PNG (repeatable)\n"
     "  --trace PATH       JSON Lines of events: scene, scene_end, message, sound,\n"
-    "                     sound_stop, music, music_stop, save, settings, exit\n"
+    "                     sound_stop, music, music_stop, save, settings, exit (and preview\n"
+    "                     before each scene of a --scene list)\n"
     "  --state PATH       one JSON object with the game's state at the end of the run\n"
     "  --sample N:PATH    every N frames, a CSV line of the runner's resident memory (KiB)\n"
     "                     and open file descriptors: for long runs such as the soak\n"
@@ -98,7 +99,9 @@ const char Usage[] =
     "                     the others run every draw without writing pixels, and a shot\n"
     "                     shows the last composited frame (default 1)\n"
     "  --window           run in the real window instead (same options; sounds and\n"
-    "                     messages are then not traced)\n"
+    "                     messages are then not traced). In a preview, F5 reads the\n"
+    "                     tables, the layers' pictures, the room and the interface\n"
+    "                     pictures again and says so\n"
     "  --record PATH      with --window: write the player's input in the --input format\n"
     "  --frame-times PATH with --window: one line per presented frame, \"FRAME NS\", the\n"
     "                     system's monotonic clock in nanoseconds when it was shown\n"
@@ -594,6 +597,14 @@ int main(int argc, char** argv) {
             w.start = o.now;
             w.frameLimit = frames;
             w.onPresent = onPresent;
+            if (o.preview)
+                w.onMessageBox = [](const char* text, const char* caption) {
+                    HeadlessRecord r{};
+                    r.type = HeadlessRecordType::MessageBox;
+                    r.text = text;
+                    r.caption = caption;
+                    ReportMessageBox(r);
+                };
             if (record)
                 w.recorder = [record](const HeadlessInput& e) {
                     std::fprintf(record, "%s\n", FormatInputEvent(e).c_str());
