@@ -331,6 +331,8 @@ void EnterPlay(const PlayStart& start, const PreviewSetup* setup) {
     if (setup) {
         preview.on = 1;
         preview.setup = *setup;
+        int& answers = preview.setup.answerCount;
+        answers = answers < 0 ? 0 : answers > PreviewListCapacity ? PreviewListCapacity : answers;
         ForceSceneDraws(setup->draws, setup->drawCount);
         ClearStatChanges();
         stage.layersShown = 1;
