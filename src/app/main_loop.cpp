@@ -11,6 +11,7 @@
 #include "frame/observer.h"
 #include "frame/play_state.h"
 #include "frame/scene_states.h"
+#include "frame/sound_effects.h"
 #include "kit/archive/archive.h"
 #include "kit/base/sjis.h"
 #include "kit/kit.h"
@@ -28,6 +29,7 @@
 #include "script/interpreter.h"
 #include "script/stage.h"
 #include "script/view_modes.h"
+#include "script/views.h"
 
 const char GameTitle[] = "\x82\xD3\x82\xC9\x82\xE1\x82\xE0\x93\xFA\x98"
                          "a ver1.0b";
@@ -41,7 +43,27 @@ const char FolderInUseText[] =
 
 ScreenSteps screenSteps = {LaunchNoticeStep, TitleStep, DayGreetingStep};
 
+int contentReloadRequested;
+char contentReloadReport[160];
+int contentReloads;
+
 namespace {
+
+// F5 in the kit's key codes.
+constexpr int ReloadKey = 63;
+// How long the reload's report stays at the top of the window.
+constexpr int ReloadReportFrames = 180;
+
+// The preview being played, when one is.
+struct PreviewPlay {
+    int on;
+    PreviewSetup setup;
+    int answersGiven;
+    int questionFrames; // frames the unanswered question box has been up
+    int reloadKeyHeld;
+    int reportFrames;
+};
+PreviewPlay preview;
 
 int RunStep(int (*step)(int), int sceneStep) {
     return step ? step(sceneStep) : 0;
@@ -183,16 +205,57 @@ void DrawFrameCounter() {
     frameState.f1HeldLastFrame = f1Held;
 }
 
+// A question of the scene gets the next forced answer once its box has been up for a while,
+// as a click on that answer would give it.
+void AnswerForcedQuestion() {
+    PreviewPlay& p = preview;
+    if (stage.questionState != 3 || stage.questionPending != 1 || stage.answer != 0 ||
+        p.answersGiven >= p.setup.answerCount) {
+        p.questionFrames = 0;
+        return;
+    }
+    if (++p.questionFrames < PreviewAnswerFrames)
+        return;
+    p.questionFrames = 0;
+    stage.answer = p.setup.answers[p.answersGiven++];
+    stage.questionPending = 0;
+    PlaySoundEffect(ConfirmSound);
+}
+
+void ReloadOnRequest() {
+    const int held = IsKeyDown(ReloadKey);
+    const bool pressed = preview.on && preview.setup.reloadKey && held && !preview.reloadKeyHeld;
+    preview.reloadKeyHeld = held;
+    if (!pressed && !contentReloadRequested)
+        return;
+    contentReloadRequested = 0;
+    ReloadContent(contentReloadReport, sizeof contentReloadReport);
+    contentReloads++;
+    preview.reportFrames = ReloadReportFrames;
+}
+
+void DrawReloadReport() {
+    if (preview.reportFrames <= 0)
+        return;
+    preview.reportFrames--;
+    DrawTextWithFont(4, 2, contentReloadReport, MakeColor(255, 0, 0), Font16,
+                     MakeColor(255, 255, 255), 0);
+}
+
 void RunFrame() {
     frameState.frameNumber++;
     frameState.frameStartMs = GetTickMs();
     CountFrame(frameState.frameStartMs);
     ClearFrame();
     PollInput();
+    ReloadOnRequest();
+    if (preview.on)
+        AnswerForcedQuestion();
     if (frameState.interfaceHidden)
         RevealHiddenInterface();
     DispatchScreen();
     DrawFrameCounter();
+    DrawReloadReport();
     frameState.pointerState = UpdatePointer(frameState.pointerState);
     // On the wrapping counter, so that a frame across the wrap waits its rest, not weeks.
     const int elapsed = TickDifference(GetTickMs(), frameState.frameStartMs);
@@ -229,40 +292,96 @@ void ShutDown() {
     ShutdownPlatform();
 }
 
-// Enters play as the title's hand-over would, with the scene requested.
-void EnterPlay(const PlayStart& start) {
-    if (start.slot >= 0 && start.slot < SlotCount) {
+// A creature of the preview's kind as one that reached its level has it: the level's
+// highest hp and the marks that raised it (a new creature's at level 1).
+void MakePreviewCreature(const PreviewSetup& p) {
+    const int level = p.level < 1 ? 1 : p.level > 5 ? 5 : p.level;
+    const int marks = level == 1 ? 200 : levelSteps[level - 2].marksNeeded;
+    currentSlot = 0;
+    slotRecords[0] = CharacterRecord{level,
+                                     hpCaps[level - 1],
+                                     0,
+                                     marks / 2,
+                                     marks - marks / 2,
+                                     0,
+                                     5000,
+                                     p.kind < 0 || p.kind > 2 ? 0 : p.kind,
+                                     0,
+                                     p.sex == 1 ? 1 : 0};
+}
+
+// Enters play as the title's hand-over would, with the scene requested. A preview starts
+// as loading the slot from the title leaves play (the creature, its room and the controls
+// shown; in the command view the side panel too, as its button gives it); a plain start
+// leaves the stage as start-up made it.
+void EnterPlay(const PlayStart& start, const PreviewSetup* setup) {
+    const bool fromSlot = start.slot >= 0 && start.slot < SlotCount;
+    if (fromSlot || setup) {
         ReadAllSlots();
-        currentSlot = start.slot;
-        LoadEventTable();
-        LoadParameterTable();
-        // The creature and its room as loading the slot from the title gives them.
-        LoadHostSpriteSet();
+        if (fromSlot)
+            currentSlot = start.slot;
+        else
+            MakePreviewCreature(*setup);
+        if (setup && setup->sex >= 0)
+            slotRecords[currentSlot].sex = setup->sex == 1 ? 1 : 0;
+        const int kind = slotRecords[currentSlot].kind;
+        // A preview of an empty slot fails as loading it from the title does.
+        if (setup && (kind < 0 || kind > 2)) {
+            ShowMessageBox(1, "LOAD ERROR", ErrorCaption);
+            frameState.endRequested = 1;
+        } else {
+            LoadEventTable();
+            LoadParameterTable();
+            // The creature and its room as loading the slot from the title gives them.
+            LoadHostSpriteSet();
+        }
+    }
+    preview = PreviewPlay{};
+    if (setup) {
+        preview.on = 1;
+        preview.setup = *setup;
+        int& answers = preview.setup.answerCount;
+        answers = answers < 0 ? 0 : answers > PreviewListCapacity ? PreviewListCapacity : answers;
+        ForceSceneDraws(setup->draws, setup->drawCount);
+        ClearStatChanges();
+        stage.layersShown = 1;
+        stage.controlsShown = 1;
+    } else {
+        ForceSceneDraws(nullptr, 0);
     }
     frameState.sceneState = PlayState;
     frameState.sceneStep = 0;
-    stage.viewMode = start.viewMode == CommandView ? CommandView : RoomView;
-    if (stage.viewMode == CommandView) {
+    const bool command = start.viewMode == CommandView;
+    stage.viewMode = RoomView;
+    if (command && !setup) {
+        stage.viewMode = CommandView;
         ReloadLayerImages("PAMU\\ch\\convert\\");
         stage.bgScale = static_cast<double>(4.0f / 3.0f);
     }
     stage.viewMode == RoomView ? ResetRoomLayout() : ResetCommandLayout();
     ResetBackground();
-    // What the title's scenes leave shown for play: the room, the creature and the
-    // controls, and the side panel in the command view, as entering it shows it.
-    if (start.shownAsPlay) {
-        ResetShowToggles();
-        stage.layersShown = 1;
-        stage.controlsShown = 1;
-        stage.sidePanelShown = stage.viewMode == CommandView ? 1 : 0;
-    }
     StartRoomMusic();
+    if (command && setup)
+        ShowCommandView();
     sceneNumber = start.scene;
 }
 
 } // namespace
 
-int RunGame(const PlayStart* start) {
+void ReloadContent(char* report, int size) {
+    LoadEventTable();
+    LoadParameterTable();
+    LoadRoomBackground();
+    ReloadLayerImages(stage.viewMode == CommandView ? "PAMU\\ch\\convert\\" : "PAMU\\ch\\");
+    int pictures = 0;
+    for (const StageLayer& layer : stage.layers)
+        pictures += layer.imageName[0] != 0;
+    ReloadInterfaceImages();
+    std::snprintf(report, static_cast<size_t>(size),
+                  "reloaded the tables, the room, %d layer pictures and the interface", pictures);
+}
+
+int RunGame(const PlayStart* start, const PreviewSetup* setup) {
     StartUp();
     if (InitPlatform() == -1)
         return -1;
@@ -274,8 +393,12 @@ int RunGame(const PlayStart* start) {
         return 1;
     }
     SetUpMedia();
+    contentReloadRequested = 0;
+    contentReloadReport[0] = 0;
+    contentReloads = 0;
+    preview = PreviewPlay{};
     if (start)
-        EnterPlay(*start);
+        EnterPlay(*start, setup);
     if (ProcessWindowMessages() == 0) {
         while (!frameState.endRequested) {
             RunFrame();

@@ -59,7 +59,7 @@ void ClearLayerImages() {
     }
 }
 
-void LoadHostSpriteSet() {
+void LoadRoomBackground() {
     if (currentSlot < 0 || currentSlot >= SlotCount)
         return;
     const CharacterRecord& record = slotRecords[currentSlot];
@@ -73,6 +73,15 @@ void LoadHostSpriteSet() {
         stage.bgImage = LoadImageFile(level1 ? bg.roomLevel1 : bg.room);
     else
         stage.bgImage = LoadImageFile(level1 ? bg.outdoorsLevel1 : bg.outdoors);
+}
+
+void LoadHostSpriteSet() {
+    if (currentSlot < 0 || currentSlot >= SlotCount)
+        return;
+    const CharacterRecord& record = slotRecords[currentSlot];
+    if (record.kind < 0 || record.kind > 2)
+        return;
+    LoadRoomBackground();
     ClearLayerImages();
     const SpriteSet& set = spriteSets[record.kind];
     for (int i = 0; i < 3; i++)

@@ -34,6 +34,8 @@ void ClearLayerImages();
 // every layer and puts the kind's sprite set on layers 8 to 10. A kind other than 0, 1 or
 // 2 loads nothing (the callers report it). Layer positions are the caller's.
 void LoadHostSpriteSet();
+// The room background alone, as above.
+void LoadRoomBackground();
 
 // Puts the blackboard picture on layer 21 (the winged creature also takes its board pose on
 // layer 10), plays its sound and sets boardOut. Only called while the board is in.

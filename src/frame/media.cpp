@@ -67,6 +67,15 @@ void LoadInterfaceImages() {
         *p.image = LoadImageFile(p.path);
 }
 
+void ReloadInterfaceImages() {
+    for (const InterfacePicture& p : interfacePictures) {
+        if (*p.image != 0)
+            FreeImage(*p.image);
+        *p.image = 0;
+    }
+    LoadInterfaceImages();
+}
+
 void SetNoteEntryColours() {
     const int black = 0;
     const int white = MakeColor(255, 255, 255);

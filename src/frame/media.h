@@ -42,6 +42,8 @@ constexpr const char* WhiteBackPicture = "PAMU\\others\\white_back.png";
 void CreateSharedFonts();
 // The interface pictures in their fixed order; bgImage of the stage comes first.
 void LoadInterfaceImages();
+// Frees the interface pictures and loads them again from their files.
+void ReloadInterfaceImages();
 // The colours of the note entry field.
 void SetNoteEntryColours();
 // Loads "PAMU\se\se_%d.wav" with three voices each, at SoundEffectVolume.

@@ -484,6 +484,8 @@ void MessageBoxInWindow(const MessageBoxButton& button, const std::vector<uint32
 }
 
 void MessageBox(int ownedByGame, const char* textUtf8, const char* captionUtf8) {
+    if (options.onMessageBox)
+        options.onMessageBox(textUtf8, captionUtf8);
     // Over the window, the game writes the box itself; without a window (or a Japanese
     // face), the system's box is the only one.
     std::vector<uint32_t> picture(ScreenWidth * ScreenHeight);

@@ -16,6 +16,8 @@ struct WindowKitOptions {
     DateTime start = {};
     std::function<void(const HeadlessInput&)> recorder;
     std::function<void(int frame, const uint32_t* pixels)> onPresent;
+    // Told of each message box (UTF-8) before it shows.
+    std::function<void(const char* text, const char* caption)> onMessageBox;
     // After this many presented frames the window reports the end; -1 never.
     int frameLimit = -1;
 };

@@ -185,9 +185,20 @@ void RunRow(const CommandRow& row) {
 
 } // namespace
 
+namespace {
+int passRunning;
+} // namespace
+
+ScenePlace CurrentScenePlace() {
+    const InterpreterState& s = interpreter;
+    const int position = passRunning ? commandPass.commandStart : s.scriptPosition;
+    return {sceneNumber, LoadedScriptPath(), s.scriptLength != 0 ? ScriptLine(position) : 0};
+}
+
 void RunCommandPass(int clearGrids) {
     InterpreterState& s = interpreter;
     commandPass = CommandPass{0, clearGrids, clearGrids, 0};
+    passRunning = 1;
     for (int cycle = 0; AtCommand(s.scriptPosition) && !commandPass.pause; cycle++) {
         if (cycle == MaxCyclesPerFrame) {
             commandPass.pause = 1;
@@ -212,4 +223,5 @@ void RunCommandPass(int clearGrids) {
         commandPass.clearBalloon = 0;
         commandPass.clearDescription = 0;
     }
+    passRunning = 0;
 }

@@ -34,6 +34,10 @@ void SkipTo(const char* marker) {
     s.scriptPosition = found;
 }
 
+int forcedDraws[ForcedDrawCapacity];
+int forcedDrawCount;
+int forcedDrawsUsed;
+
 // 0 male, 1 female; a creature is taken as male while no slot is chosen.
 int CurrentSex() {
     if (currentSlot < 0 || currentSlot >= SlotCount)
@@ -94,8 +98,17 @@ void CommandLoopEnd(int) {
     s.loopTop--;
 }
 
+void ForceSceneDraws(const int* draws, int count) {
+    forcedDrawCount = count < 0 ? 0 : count > ForcedDrawCapacity ? ForcedDrawCapacity : count;
+    for (int i = 0; i < forcedDrawCount; i++)
+        forcedDraws[i] = draws[i];
+    forcedDrawsUsed = 0;
+}
+
 void CommandRandomDraw(int) {
-    interpreter.conditionFlag = RandomUpTo(99) < interpreter.argumentValue ? 1 : 0;
+    const int draw =
+        forcedDrawsUsed < forcedDrawCount ? forcedDraws[forcedDrawsUsed++] : RandomUpTo(99);
+    interpreter.conditionFlag = draw < interpreter.argumentValue ? 1 : 0;
 }
 
 void CommandTrueStart(int) {

@@ -22,3 +22,20 @@ void RunSceneFrame();
 // Ends the running scene: remembers it as lastSceneNumber, resets the background, the text
 // style and the fade speed. Also called by the options menu.
 void EndScene();
+
+// Where the interpreter stands, for reports to content authors: the scene requested or
+// running (0 for none), the path of the last script it loaded as the game names it (""
+// before any) and the file line of the command or text being run (0 while no script is
+// loaded).
+struct ScenePlace {
+    int scene;
+    const char* path;
+    int line;
+};
+ScenePlace CurrentScenePlace();
+
+// Draws that the next "rand" commands take instead of random ones, in order, each 0 to 99
+// as a random draw gives; once they are used up, draws are random again. A preview forces
+// them to show each branch of a scene. InitInterpreter keeps them.
+constexpr int ForcedDrawCapacity = 64;
+void ForceSceneDraws(const int* draws, int count);

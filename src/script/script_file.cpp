@@ -146,6 +146,10 @@ bool AtCommand(int position) {
     return ScriptByte(position) == '@' && ScriptByte(position + 1) == '@';
 }
 
+const char* LoadedScriptPath() {
+    return scriptPath;
+}
+
 void ReportScriptError(const char* tag, int position) {
     if (scriptErrorShown)
         return;

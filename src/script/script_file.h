@@ -14,6 +14,9 @@ enum class ScriptLoad { Loaded, Missing, Empty, TooLong };
 // keeps 20,000 bytes or more, the scene is reported and ended and that is returned.
 ScriptLoad LoadScript();
 
+// The path of the last script loaded, as the game names it; "" before any.
+const char* LoadedScriptPath();
+
 // The line of the file that the byte at position of the loaded script came from (the last
 // line for positions past its end).
 int ScriptLine(int position);

@@ -15,8 +15,12 @@
 #include "script/view_modes.h"
 
 void EnterCommandView() {
-    stage.lastActivityMs = GetTickMs();
     PlaySoundEffect(ConfirmSound);
+    ShowCommandView();
+}
+
+void ShowCommandView() {
+    stage.lastActivityMs = GetTickMs();
     stage.sidePanelShown = 1;
     for (StageLayer& layer : stage.layers) {
         char path[1500];

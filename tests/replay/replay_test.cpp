@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "app/main_loop.h"
+#include "kit/headless.h"
 #include "support/game_folder.h"
 
 namespace {
@@ -62,9 +64,11 @@ TEST_F(ReplayTest, MalformedInputNamesItsLine) {
         EXPECT_EQ(RunReplay(bad), 2) << bad;
     EXPECT_EQ(RunReplay("--help"), 0);
     const std::string help = ReadFileText("replay.out");
-    for (const char* option : {"--dir", "--frames", "--input", "--seed", "--now", "--scene",
-                               "--slot", "--view", "--shot", "--trace", "--state", "--sample",
-                               "--draw-every", "--window", "--record", "--help"})
+    for (const char* option :
+         {"--dir",        "--frames", "--input",  "--seed",  "--now",     "--scene",
+          "--slot",       "--view",   "--shot",   "--trace", "--state",   "--sample",
+          "--draw-every", "--window", "--record", "--help",  "--kind",    "--level",
+          "--sex",        "--draws",  "--answer", "--watch", "Exit codes"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
@@ -150,15 +154,21 @@ TEST_F(ReplayTest, QuittingFromTheTitleSavesNothing) {
 }
 
 TEST_F(ReplayTest, MissingSaveFolderIsReportedAndEndsTheProgram) {
+    // Played in this process: a preview saves into a scratch copy that always has the folder.
     std::remove("game/save/.keep");
     std::remove("game/save");
-    ASSERT_EQ(RunReplay("--dir game --frames 50 --scene 1 --slot 0 --trace t.jsonl"), 0);
-    const std::string trace = ReadFileText("t.jsonl");
-    EXPECT_NE(trace.find("\"event\":\"message\",\"text\":\"saveフォルダがありません\","
-                         "\"caption\":\"エラー\""),
-              std::string::npos)
-        << trace;
-    EXPECT_EQ(trace.find("\"event\":\"save\""), std::string::npos);
+    ASSERT_EQ(chdir("game"), 0);
+    HeadlessConfig config;
+    config.frameLimit = 50;
+    UseHeadlessKit(config);
+    const PlayStart start = {1, 0, 1};
+    RunGame(&start);
+    UseWindowKit();
+    ASSERT_EQ(chdir(".."), 0);
+    const std::vector<std::string> boxes = MessageTexts();
+    // Slot 0 has no file, so its tables come before: the save at the end is what counts.
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "saveフォルダがありません");
     EXPECT_NE(access("game/save", F_OK), 0) << "the folder is never created";
 }
 
@@ -239,7 +249,7 @@ TEST_F(ReplayTest, NoteTypedOnTheBoardIsStoredAndDumped) {
     slot[32] = 50;
     WriteFile("game/save/save_2.dat", slot);
     WriteFile("game/system.dat", std::vector<unsigned char>(1334, 0));
-    // The preview shows the controls as play does; the scene only ends.
+    // The preview shows the controls as play from the title does.
     WriteTextFile("game/KEMU/event_popuru/ev_1.txt", "@@ee");
     WriteTextFile("in.txt", "5 click 47 43\n10 click 500 400\n15 text あいう\n17 enter\n");
     ASSERT_EQ(RunReplay("--dir game --frames 20 --scene 1 --slot 2 --now \"2026-12-20 10:00:00\" "
@@ -283,7 +293,7 @@ TEST_F(ReplayTest, NoteComposedThroughTheInputMethodIsStoredOnceCommitted) {
     slot[32] = 50;
     WriteFile("game/save/save_2.dat", slot);
     WriteFile("game/system.dat", std::vector<unsigned char>(1334, 0));
-    // The preview shows the controls as play does; the scene only ends.
+    // The preview shows the controls as play from the title does.
     WriteTextFile("game/KEMU/event_popuru/ev_1.txt", "@@ee");
     // Enter while "日本語" is being composed goes to the input method, which then commits.
     WriteTextFile("in.txt", "5 click 47 43\n10 click 500 400\n"

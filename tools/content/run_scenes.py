@@ -3,9 +3,11 @@
 
     run_scenes.py REPLAY GAME_DIR SCRATCH [--kind K] [--scene N ...] [--shots]
 
-Each scene runs in a scratch copy of the game folder, started by a small lead-in scene that
-sets the stage as play has it (the creature of kind K at level 3 in its slot, its pictures,
-the view the scene is written for, a guest for a visit scene) and then chains to it. The
+Each scene is previewed with the creature of kind K at level 3 in its slot, in the view the
+scene is written for, started by a small lead-in scene that sets the rest of the stage as
+play has it (the creature's pictures, a guest for a visit scene) and then chains to it. All
+scenes of a kind and view play in one funyamo-replay process, each in a game started
+afresh (its --scene list), so that process start-up does not dominate. The
 player clicks every 40 frames, alternately on the left and the right answer of the question
 box, which also passes every click wait. A scene fails when the run shows a message box
 (a script or table error) or does not end within its frames. With --shots, frames 60, 150
@@ -22,7 +24,8 @@ import subprocess
 import sys
 
 FOLDERS = ("pafu", "popuru", "nuiru")
-LEAD_IN = 999999
+# Scene N's lead-in is scene LEAD_IN + N.
+LEAD_IN = 100000000
 GUEST_PICTURES = {
     1: ((1, "kinako\\kinako_defo_01"), (2, "kinako\\kinako_leaf_01"), (3, "kinako\\kinako_paws_01")),
     2: ((4, "noppo\\noppo_defo_01"), (5, "noppo\\noppo_scarf_01"), (6, "noppo\\noppo_arms_01")),
@@ -73,8 +76,7 @@ def lead_in(kind, view, guest):
     if kind == 0:
         parts.append("@@ch_load_08 pafu\\pafu_defo_wing01.png;@@ch_load_09 pafu\\pafu_defo_wing02.png;")
     parts.append(f"@@ch_load_10 {folder}\\{folder}_defo_01.png;")
-    # The preview shows the layers, the controls and the command view's side panel as play
-    # has them.
+    # The preview shows the creature, the controls and, in the command view, the side panel.
     parts.append("@@bg_load bg01.jpg;@@ch_def")
     if guest:
         parts.append(f"@@ge_come {guest};@@ge_ini")
@@ -83,43 +85,57 @@ def lead_in(kind, view, guest):
     return "".join(parts)
 
 
-def run(replay, scratch, kind, scene, shots):
-    # Every run starts from the same creature: the game saves it after each scene.
-    with open(os.path.join(scratch, "save", f"save_{kind}.dat"), "wb") as f:
-        f.write(slot_file(kind, 3))
+def run(replay, scratch, kind, scenes, view, shots):
+    """Plays the scenes, all in the view, in one runner process; returns the problems of
+    each scene."""
     kemu = os.path.join(scratch, "KEMU", "event_" + FOLDERS[kind])
-    view, guest = view_of(os.path.join(kemu, f"ev_{scene}.txt"))
-    with open(os.path.join(kemu, f"ev_{LEAD_IN}.txt"), "w", encoding="ascii") as f:
-        f.write(lead_in(kind, view, guest) + f"@@ec {scene};")
-    frames = frames_for(os.path.join(kemu, f"ev_{scene}.txt"))
+    listed = []
+    for scene in scenes:
+        guest = view_of(os.path.join(kemu, f"ev_{scene}.txt"))[1]
+        with open(os.path.join(kemu, f"ev_{LEAD_IN + scene}.txt"), "w", encoding="ascii") as f:
+            f.write(lead_in(kind, view, guest) + f"@@ec {scene};")
+        listed.append(f"{LEAD_IN + scene}:{frames_for(os.path.join(kemu, f'ev_{scene}.txt'))}")
     inputs = os.path.join(scratch, "input.txt")
     with open(inputs, "w") as f:
         # A click's release comes a frame after its press, within the run.
-        for i, frame in enumerate(range(40, frames - 1, 40)):
+        for i, frame in enumerate(range(40, MOST_FRAMES, 40)):
             f.write(f"{frame} click {260 if i % 2 == 0 else 374} 275\n")
     trace = os.path.join(scratch, "trace.jsonl")
-    args = [replay, "--dir", scratch, "--scene", str(LEAD_IN), "--slot", str(kind), "--view",
-            "command" if view == "command" else "room", "--frames", str(frames), "--input",
-            inputs, "--trace", trace]
+    # Every run starts from the same creature: each is a scratch copy of this folder.
+    args = [replay, "--dir", scratch, "--scene", ",".join(listed), "--slot", str(kind), "--view",
+            "command" if view == "command" else "room", "--frames", str(MOST_FRAMES),
+            "--input", inputs, "--trace", trace]
     if not shots:
-        # Only the scene's flow is checked: the frames are drawn but no pixel is written.
+        # Only the scenes' flow is checked: the frames are drawn but no pixel is written.
         args += ["--draw-every", str(MOST_FRAMES + 1)]
     else:
         os.makedirs(os.path.join(scratch, "shots"), exist_ok=True)
         for frame in (60, 150, 300):
-            args += ["--shot", f"{frame}:{os.path.join(scratch, 'shots', f'k{kind}_{scene}_{frame}.png')}"]
+            args += ["--shot", f"{frame}:{os.path.join(scratch, 'shots', f'k{kind}_{{scene}}_{frame}.png')}"]
     subprocess.run(args, check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    problems = []
-    ended = False
+    problems = {scene: [] for scene in scenes}
+    ended = set()
+    # The runner marks where each scene's run starts when it plays more than one.
+    scene = scenes[0] if len(scenes) == 1 else None
     with open(trace) as f:
         for line in f:
             event = json.loads(line)
-            if event["event"] == "message":
-                problems.append(f"message box: {line.strip()}")
-            if event["event"] == "scene_end" and event.get("scene") == scene:
-                ended = True
-    if not ended:
-        problems.append("the scene did not end")
+            if event["event"] == "preview":
+                scene = event["scene"] - LEAD_IN
+            elif scene is None:
+                continue
+            elif event["event"] == "message":
+                problems[scene].append(f"message box: {line.strip()}")
+            elif event["event"] == "scene_end" and event.get("scene") == scene:
+                ended.add(scene)
+    for scene in scenes:
+        if scene not in ended:
+            problems[scene].append("the scene did not end")
+        if shots:
+            for frame in (60, 150, 300):
+                shot = os.path.join(scratch, "shots", f"k{kind}_{LEAD_IN + scene}_{frame}.png")
+                if os.path.exists(shot):
+                    os.replace(shot, os.path.join(scratch, "shots", f"k{kind}_{scene}_{frame}.png"))
     return problems
 
 
@@ -146,12 +162,23 @@ def main():
     os.symlink(os.path.abspath(os.path.join(game, "PAMU")), os.path.join(scratch, "PAMU"))
     failures = 0
     for kind in kinds:
+        # Every run starts from the same creature: the game saves it after each scene.
+        with open(os.path.join(scratch, "save", f"save_{kind}.dat"), "wb") as f:
+            f.write(slot_file(kind, 3))
+        kemu = os.path.join(scratch, "KEMU", "event_" + FOLDERS[kind])
         numbers = scenes
         if numbers is None:
             numbers = sorted(int(re.search(r"ev_(\d+)\.txt", p).group(1)) for p in
-                             glob.glob(os.path.join(scratch, "KEMU", "event_" + FOLDERS[kind], "ev_*.txt")))
+                             glob.glob(os.path.join(kemu, "ev_*.txt")))
+        by_view = {}
         for scene in numbers:
-            for problem in run(replay, scratch, kind, scene, shots):
+            view = view_of(os.path.join(kemu, f"ev_{scene}.txt"))[0]
+            by_view.setdefault("command" if view == "command" else "room", []).append(scene)
+        problems = {}
+        for view, group in sorted(by_view.items()):
+            problems.update(run(replay, scratch, kind, group, view, shots))
+        for scene in numbers:
+            for problem in problems[scene]:
                 print(f"{FOLDERS[kind]} ev_{scene}: {problem}")
                 failures += 1
     print(f"{failures} problem(s)")

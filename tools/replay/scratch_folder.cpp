@@ -43,6 +43,13 @@ bool EnterScratchFolder(std::string* scratch) {
         if (error)
             break;
     }
+    // A game folder without a save folder still saves the preview's creature, in the copy.
+    bool hasSaveFolder = false;
+    for (const fs::directory_entry& entry : fs::directory_iterator(*scratch, error))
+        hasSaveFolder =
+            hasSaveFolder || UpperCaseName(entry.path().filename().string(), false) == "SAVE";
+    if (!error && !hasSaveFolder)
+        fs::create_directory(fs::path(*scratch) / "save", error);
     if (error || chdir(scratch->c_str()) != 0) {
         std::fprintf(stderr, "funyamo-replay: cannot prepare the scratch folder %s: %s\n",
                      scratch->c_str(), error ? error.message().c_str() : "cannot enter it");

@@ -6,9 +6,10 @@
 #include <string>
 
 // Makes the scratch folder for the current working directory (in $TMPDIR, else /tmp) and
-// moves into it; false (with the reason on standard error) when it cannot be made. A
-// signal that asks the game to end (termination, interrupt, hang-up, quit) ends it through
-// its normal shutdown, after which the runner removes the folder; only a kill leaves it.
+// moves into it; false (with the reason on standard error) when it cannot be made. The copy
+// has a save folder even when the game folder has none. A signal that asks the game to end
+// (termination, interrupt, hang-up, quit) ends it through its normal shutdown, after which
+// the runner removes the folder; only a kill leaves it.
 bool EnterScratchFolder(std::string* scratch);
 
 // Removes the scratch folder (never what its links point to).

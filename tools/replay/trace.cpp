@@ -70,6 +70,18 @@ void TraceFramePresented(int frame) {
     currentFrame = frame + 1;
 }
 
+void TraceRunStart(int scene) {
+    if (!traceFile)
+        return;
+    currentFrame = 0;
+    Line(0, "preview", ",\"scene\":" + std::to_string(scene));
+}
+
+void TraceRunEnd(int exitCode) {
+    if (traceFile)
+        Line(currentFrame, "exit", ",\"code\":" + std::to_string(exitCode));
+}
+
 void CloseTrace(int exitCode) {
     if (!traceFile)
         return;

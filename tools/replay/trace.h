@@ -13,5 +13,9 @@ bool OpenTrace(const std::string& path);
 void TraceRecord(const HeadlessRecord& record);
 // Frame presented: later game events belong to the next frame.
 void TraceFramePresented(int frame);
+// Several previews in one trace: a "preview" line opens each run, whose frames count from 0
+// again, and an "exit" line with its code ends it.
+void TraceRunStart(int scene);
+void TraceRunEnd(int exitCode);
 // The last line: the program's exit code; closes the file.
 void CloseTrace(int exitCode);
