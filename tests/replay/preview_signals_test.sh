@@ -22,6 +22,12 @@ for kind in pafu popuru nuiru; do
     printf 'scene,hp,points,black,white,hidden,alignment,\n-,,,,,,,\n' >"game/KEMU/par/par_$kind.csv"
     printf 'scene,command,level,,black,,white,,hidden,,alignment,,weight,,,,,\n-,,,,,,,,,,,,,,,,,\n' \
         >"game/KEMU/par/ev_$kind.csv"
+    # The idle moments of a long preview start scene 910 too (a preview reports a message
+    # box loudly, and an idle id without a row would show one).
+    for id in 60 61 62 63 64 65 66 67; do
+        printf '910,%d,0~5,0~9999,0~9999,0~9999,0~9999,100,0,0,0,0,\n' "$id" \
+            >>"game/KEMU/par/ev_$kind.csv"
+    done
     printf '@@ee' >"game/KEMU/event_$kind/ev_910.txt"
 done
 printf '\x01\x00\x00\x00' >game/save/save_0.dat

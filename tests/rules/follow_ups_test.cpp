@@ -18,7 +18,8 @@
 namespace {
 
 // Every scene the flows below can play ends at once, after a few frames.
-const int flowScenes[] = {500, 600, 982, 990, 991, 1010, 1021, 1022, 1023, 1024, 1025};
+// 911 sets up the title after a farewell.
+const int flowScenes[] = {500, 600, 911, 982, 990, 991, 1010, 1021, 1022, 1023, 1024, 1025};
 
 class FollowUpsTest : public ::testing::Test {
   protected:
@@ -104,7 +105,7 @@ TEST_F(FollowUpsTest, EndingsAndExhaustion) {
         const char* row;
         std::vector<int> scenes;
         std::vector<int> saved;
-        int sceneState; // 3 play goes on, 1 back to the title
+        int sceneState; // 3 play goes on, 1 back to the title (whose set-up starts 911)
     };
     const Case cases[] = {
         {"level 5 with more than 100 points: the good ending and play goes on",
@@ -116,13 +117,13 @@ TEST_F(FollowUpsTest, EndingsAndExhaustion) {
         {"level 5 with 100 points and even marks: the bad ending rolls back",
          {4, 1000, 100, 1500, 1490, 0, 5000},
          "500,0,0,0,10,0,0,",
-         {500, 982, 1024, 991},
+         {500, 982, 1024, 991, 911},
          {4, 1000, 100, 1500, 1490, 0, 5000},
          1},
         {"health running out rolls back and says farewell",
          {3, 40, 7, 0, 0, 0, 5000},
          "500,-50,3,0,0,0,0,",
-         {500, 982, 1010, 991},
+         {500, 982, 1010, 991, 911},
          {3, 40, 7, 0, 0, 0, 5000},
          1},
     };
