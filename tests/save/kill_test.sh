@@ -7,46 +7,17 @@
 # Usage: kill_test.sh REPLAY_BINARY RUNS [SEED]
 set -u
 replay=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
 runs=$2
 RANDOM=${3:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-# A game whose scenes end at once and whose title, slot list and day greeting ask nothing.
-mkdir -p game/save
-for kind in pafu popuru nuiru; do
-    mkdir -p game/KEMU/par "game/KEMU/event_$kind"
-    printf 'scene,hp,points,black,white,hidden,alignment,\n-,,,,,,,\n' >"game/KEMU/par/par_$kind.csv"
-    printf 'scene,command,level,,black,,white,,hidden,,alignment,,weight,,,,,\n-,,,,,,,,,,,,,,,,,\n' \
-        >"game/KEMU/par/ev_$kind.csv"
-    for scene in 910 911 912 914 915 916 917 923 924 940 941 942 965 970; do
-        printf '@@ee' >"game/KEMU/event_$kind/ev_$scene.txt"
-    done
-done
-
-# 32-bit little-endian values as printf escapes.
-le32() {
-    local v
-    for v in "$@"; do
-        printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) \
-            $((v >> 24 & 255))
-    done
-}
-# Slot 0: kind 1, a date, level 3, hp 150, points 20, marks 110 and 90, hidden 7,
-# alignment 5000, indoors, a girl. Slot 1 holds another creature that is never saved.
-printf "$(le32 1 2025 6 7 8 9 10 3 150 20 110 90 7 5000 0 1)" >game/save/save_0.dat
+source "$here/saving_game.sh"
+make_saving_game
+# Slot 1 holds another creature that is never saved.
 printf "$(le32 2 2024 1 2 3 4 5 2 300 40 100 100 0 9000 1 0)" >game/save/save_1.dat
-# system.dat: marker 1, ten notes with their dates, both switches on.
-{
-    printf "$(le32 1)"
-    for i in 0 1 2 3 4 5 6 7 8 9; do
-        note="note $i"
-        printf '%s' "$note"
-        head -c $((101 - ${#note})) /dev/zero
-        printf "$(le32 2026 $((i + 1)) 3 0 0 0 0 0)"
-    done
-} >game/system.dat
 cp game/save/save_0.dat slot0.orig
 cp game/save/save_1.dat slot1.orig
 cp game/system.dat settings.orig
@@ -104,11 +75,13 @@ check_settings() {
 }
 checks=(check_slot0 check_slot1 check_settings)
 
-# One whole run first: the input must really save, many times.
-"$replay" --dir game --input input.txt --frames 800 --trace trace.jsonl >/dev/null 2>&1
-saves=$(grep -c '"event":"save"' trace.jsonl)
-settings=$(grep -c '"event":"settings"' trace.jsonl)
-if [ "$saves" -lt 5 ] || [ "$settings" -lt 20 ]; then
+# One whole run first: the input must really save, many times. The runner takes no input
+# past the frames it plays.
+awk '$1 < 799' input.txt >first.txt
+"$replay" --dir game --input first.txt --frames 800 --trace trace.jsonl >/dev/null 2>&1
+saves=$(grep -c '"event":"save"' trace.jsonl 2>/dev/null)
+settings=$(grep -c '"event":"settings"' trace.jsonl 2>/dev/null)
+if [ "${saves:-0}" -lt 5 ] || [ "${settings:-0}" -lt 20 ]; then
     echo "kill test: the input saved the slot $saves times and the settings $settings times" >&2
     exit 1
 fi
@@ -119,7 +92,7 @@ done
 # How long that run took, in milliseconds: each kill falls within as long a time after the
 # start, in which the game saves some fifty times.
 start=$(date +%s%N)
-"$replay" --dir game --input input.txt --frames 800 >/dev/null 2>&1
+"$replay" --dir game --input first.txt --frames 800 >/dev/null 2>&1
 span=$((($(date +%s%N) - start) / 1000000))
 
 intact=0
