@@ -81,5 +81,8 @@ if [ "${1:-}" = test ]; then
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
     build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFUNYAMO_SANITIZE=ON "${everything[@]}"
-    (cd build-sanitize && ctest --output-on-failure -j "$jobs")
+    # The examples of the author's manual and the README check the documentation, not the
+    # program, and take minutes under the sanitizers: the released build runs them.
+    (cd build-sanitize && ctest --output-on-failure -j "$jobs" \
+        -E '^(KeywordExamples\.|docs\.|readme_author_examples_run$)')
 fi
