@@ -11,19 +11,10 @@
 #include <vector>
 
 #include "kit/images.h"
+#include "support/game_folder.h"
 #include "support/kit_fixture.h"
 
 namespace {
-
-// The largest virtual size this process has reached, in kB.
-long PeakVirtualKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmPeak:", 0) == 0)
-            return std::atol(line.c_str() + 7);
-    return -1;
-}
 
 void PutBigEndian(std::vector<unsigned char>& bytes, size_t at, uint32_t v, int count) {
     for (int b = 0; b < count; b++)

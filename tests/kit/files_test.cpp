@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/window_prefs.h"
+#include "support/game_folder.h"
 #include "support/kit_fixture.h"
 
 using FileTest = KitTest;
@@ -71,16 +72,6 @@ TEST_F(FileTest, FiveHundredTwelveFilesOpenAtOnce) {
 }
 
 namespace {
-
-// The largest virtual size this process has reached, in kB.
-long PeakVirtualKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmPeak:", 0) == 0)
-            return std::atol(line.c_str() + 7);
-    return -1;
-}
 
 // The bytes a data file gives, counted as the readers of scripts and tables take them.
 int DataFileLength(const char* path) {

@@ -231,3 +231,12 @@ std::vector<std::string> FolderNames(const std::string& path) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+long PeakVirtualKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmPeak:", 0) == 0)
+            return std::atol(line.c_str() + 7);
+    return -1;
+}

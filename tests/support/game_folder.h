@@ -40,6 +40,8 @@ void WriteRuleTables(const std::string& prefix = "", const std::string& paramete
                      const std::string& eventRows = "");
 // The whole content of a file, empty when it cannot be read.
 std::string ReadFileText(const std::string& path);
+// The largest virtual size this process has reached, in kB; -1 when the system does not say.
+long PeakVirtualKb();
 // The names in a folder (without "." and ".."), sorted.
 std::vector<std::string> FolderNames(const std::string& path);
 
