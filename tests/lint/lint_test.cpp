@@ -97,6 +97,13 @@ const char* const ParametersName = "KEMU\\par\\par_pafu.csv";
 const std::string SpareRow = "1,60,1~5,0~9999,0~9999,0~9999,0~9999,1,0,0,0,0";
 // "Ａ" in Shift-JIS.
 const std::string WideA = "\x82\x60";
+// A balloon picture 100 pixels wide: its rows hold 80 pixels, five "Ａ" at 16 pixels.
+const std::string BalloonPicture = "PAMU/ba/ba_t.png";
+std::string BalloonPictureBytes() {
+    const std::vector<unsigned char> png = MakePng(100, 40, [](int, int) { return 0xFFFFFFFFu; });
+    return std::string(png.begin(), png.end());
+}
+const std::string LoadBalloon = "@@ba_load ba_t.png;@@ba_ws\n";
 
 TEST(LintTest, SoundGameReportsOnlyItsMissingMedia) {
     TempGameFolder folder;
@@ -184,6 +191,55 @@ TEST(LintTest, EachFaultOnceAtItsFileAndLine) {
          Scene1Name,
          2,
          "overflows the balloon"},
+        {"balloon row as wide as its balloon",
+         {{BalloonPicture, BalloonPictureBytes()},
+          {Scene1, LoadBalloon + Repeat(WideA, 5) + "@@ee"}},
+         "",
+         Scene1Name,
+         0,
+         ""},
+        {"balloon row wider than its balloon",
+         {{BalloonPicture, BalloonPictureBytes()},
+          {Scene1, LoadBalloon + Repeat(WideA, 3) + "\n" + Repeat(WideA, 3) + "@@ee"}},
+         "",
+         Scene1Name,
+         3,
+         "balloon row 1 is 96 px wide; the balloon \"ba_t.png\" holds 80 px (its 100 less 10 "
+         "each side): shorten the row or break it with \"@@ba_nl\""},
+        {"balloon row in a larger font",
+         {{BalloonPicture, BalloonPictureBytes()},
+          {Scene1, LoadBalloon + WideA + "@@ba_nl\n@@fsize 2;" + Repeat(WideA, 3) + "@@ee"}},
+         "",
+         Scene1Name,
+         3,
+         "balloon row 2 is 84 px wide"},
+        {"balloon row measured at its widest branch",
+         {{BalloonPicture, BalloonPictureBytes()},
+          {Scene1, LoadBalloon + Repeat(WideA, 6) + "@@rand 50;@@true_s\n" + Repeat(WideA, 2) +
+                       "@@true_e@@false_s@@false_e@@ee"}},
+         "",
+         Scene1Name,
+         2,
+         "balloon row 1 is 128 px wide"},
+        {"balloon row before the scene loads a balloon",
+         {{Scene1, "@@ba_ws\n" + Repeat(WideA, 25) + "@@ee"}},
+         "",
+         Scene1Name,
+         0,
+         ""},
+        {"description row as wide as the box",
+         {{Scene1, "@@ba_we\n" + Repeat(WideA, 23) + "@@ee"}},
+         "",
+         Scene1Name,
+         0,
+         ""},
+        {"description row wider than the box",
+         {{Scene1, "@@ba_we\n" + WideA + "@@nl\n" + Repeat(WideA, 24) + "@@ee"}},
+         "",
+         Scene1Name,
+         3,
+         "description box row 2 is 384 px wide; the box holds 370 px (x 175 to the click "
+         "marker at x 545): shorten the row or break it with \"@@nl\""},
         {"skip marker never comes",
          {{Scene1, "@@rand 50;\n@@true_sAA@@ee"}},
          "",
