@@ -197,6 +197,10 @@ int OpenFontLibrary() {
     return 0;
 }
 
+bool FontLibraryOpen() {
+    return libraryOpen;
+}
+
 const std::string& GothicFacePath() {
     return facePath;
 }

@@ -17,3 +17,6 @@ size_t CachedGlyphCount();
 
 // The file of the Japanese Gothic face the fonts are made from; empty when none was found.
 const std::string& GothicFacePath();
+
+// Whether OpenFontLibrary has run and CloseFontLibrary has not since.
+bool FontLibraryOpen();
