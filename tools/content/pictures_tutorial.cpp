@@ -53,13 +53,14 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
-// The four circle buttons as a level-1 creature's room shows them (the friend button without
-// its caption), "モード" ringed, and beside them the first page of the command panel.
+// The four circle buttons as a new creature's room first shows them (walking, so the second
+// reads "お座り"; at level 1 the friend button has no caption), "モード" ringed, and beside them
+// the first page of the command panel.
 void ModeCard() {
     Canvas c = CardPlate();
     cairo_t* cr = c.cr;
     const double scale = 0.72, y = 42;
-    const char* captions[4] = {"tutorial_board", "tutorial_walk", nullptr, "tutorial_mode"};
+    const char* captions[4] = {"tutorial_board", "tutorial_sit", nullptr, "tutorial_mode"};
     double modeX = 0;
     for (int i = 0; i < 4; ++i) {
         const double x = 16 + scale * (47 + 70 * i);
