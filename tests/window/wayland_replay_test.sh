@@ -26,16 +26,18 @@ source "$(dirname "$0")/weston.sh"
 mkdir -p "$work/game/save"
 ln -s "$content/PAMU" "$content/KEMU" "$work/game/"
 start_weston 640 480 1
-frames=300
+frames=600
 "$replay" --window --dir "$work/game" --frames $frames --record "$work/session.txt" \
-    --frame-times "$work/frames.txt" --state "$work/window.json" 2>"$work/game.err" &
+    --state "$work/window.json" 2>"$work/game.err" &
 pid=$!
-# The window is up once it has shown a few frames.
-for _ in $(seq 100); do
-    [ "$(cat "$work/frames.txt" 2>/dev/null | wc -l)" -ge 5 ] && break
+# The window is up once the compositor has given it the keyboard: the record says so at
+# once. The session below then takes about a second of the run's ten.
+for _ in $(seq 150); do
+    grep -q 'focus on' "$work/session.txt" 2>/dev/null && break
     kill -0 "$pid" 2>/dev/null || fail "the game ended early: $(tail -3 "$work/game.err")"
     sleep 0.1
 done
+grep -q 'focus on' "$work/session.txt" || fail "the window never had the keyboard"
 
 # The kiosk shell puts the 640x480 window over the whole output: its pixels are the game's.
 send "move 100 120" "press 272"

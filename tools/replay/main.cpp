@@ -608,7 +608,10 @@ int main(int argc, char** argv) {
                 };
             if (record)
                 w.recorder = [record](const HeadlessInput& e) {
+                    // Written out at once: a script driving the window reads the record to
+                    // know the window is up (its "focus on") and what it took.
                     std::fprintf(record, "%s\n", FormatInputEvent(e).c_str());
+                    std::fflush(record);
                 };
             UseWindowKit(w);
         } else {
