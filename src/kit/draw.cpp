@@ -265,7 +265,26 @@ inline void ClipColumns(const FrameDamage& clip, int y, int* x0, int* x1) {
 // Unrotated draws, scaled or not: each screen column and row maps to one picture column
 // and row.
 int ColumnOf(int x, double left, double scale) {
-    return static_cast<int>(std::floor((x + 0.5 - left) / scale));
+    // The floor without a call to the library: columns are worked out for every column of
+    // every draw. Far outside any picture, the column is only far outside.
+    const double v = (x + 0.5 - left) / scale;
+    if (!(v > -1e9 && v < 1e9))
+        return v < 0 ? -1000000000 : 1000000000;
+    const int i = static_cast<int>(v);
+    return i - (v < i);
+}
+
+// The first x in [lo, hi) whose picture column reaches limit, or hi: a search, since the
+// column only grows with x.
+int FirstReaching(int lo, int hi, int limit, double start, double scale) {
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (ColumnOf(mid, start, scale) >= limit)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
 }
 
 // The box an unrotated draw writes in (a keyed draw shows nothing outside the picture's
@@ -279,26 +298,18 @@ bool PlanUnrotated(Draw* d) {
     int y1 = std::min(ScreenHeight, static_cast<int>(std::ceil(top + scale * image.height)));
     if (x0 >= x1 || y0 >= y1)
         return false;
-    auto pictureColumn = [&](int x) {
-        const int c = ColumnOf(x, left, scale);
-        return c < 0 || c >= image.width ? -1 : d->mirrored ? image.width - 1 - c : c;
-    };
-    auto rowOf = [&](int y) { return ColumnOf(y, top, scale); };
     if (d->transparent) {
-        auto shows = [&](int column) {
-            return column >= image.visibleLeft && column < image.visibleRight;
-        };
-        auto showsRow = [&](int row) {
-            return row >= image.visibleTop && row < image.visibleBottom;
-        };
-        while (x0 < x1 && !shows(pictureColumn(x0)))
-            x0++;
-        while (x1 > x0 && !shows(pictureColumn(x1 - 1)))
-            x1--;
-        while (y0 < y1 && !showsRow(rowOf(y0)))
-            y0++;
-        while (y1 > y0 && !showsRow(rowOf(y1 - 1)))
-            y1--;
+        // Columns and rows grow with x and y, so the screen columns that show the visible box
+        // (its columns taken from the other side when mirrored) run from the first whose
+        // picture column reaches the box to the first whose column passes it; rows alike.
+        const int fromColumn = d->mirrored ? image.width - image.visibleRight : image.visibleLeft;
+        const int toColumn = d->mirrored ? image.width - image.visibleLeft : image.visibleRight;
+        const int left0 = FirstReaching(x0, x1, fromColumn, left, scale);
+        x1 = FirstReaching(x0, x1, toColumn, left, scale);
+        x0 = left0;
+        const int top0 = FirstReaching(y0, y1, image.visibleTop, top, scale);
+        y1 = FirstReaching(y0, y1, image.visibleBottom, top, scale);
+        y0 = top0;
         if (x0 >= x1 || y0 >= y1)
             return false;
     }
@@ -326,27 +337,50 @@ bool Covers(const Draw& d) {
 void RunUnrotated(const Draw& d, const Image& image, const FrameDamage& clip) {
     const double left = d.left, top = d.top, scale = d.scale;
     const int x0 = d.box.left, x1 = d.box.right;
+    // Picture columns are worked out only where the clip lets the draw write.
+    int needFrom = x1, needTo = x0;
+    for (int band = d.box.top / ChangeBandRows; band <= (d.box.bottom - 1) / ChangeBandRows;
+         band++) {
+        needFrom = std::min<int>(needFrom, std::max<int>(x0, clip.left[band]));
+        needTo = std::max<int>(needTo, std::min<int>(x1, clip.right[band]));
+    }
     int columns[ScreenWidth];
-    for (int x = x0; x < x1; x++) {
-        const int c = ColumnOf(x, left, scale);
+    // Whether each column is the one before it plus step (an unscaled draw, mirrored or not):
+    // a row is then read in place, or backwards, instead of column by column.
+    const int step = d.mirrored ? -1 : 1;
+    bool stepping = true;
+    // Unscaled at a whole column, as most draws are, column x is x less the left edge.
+    const bool whole = scale == 1.0 && left == std::floor(left) && std::fabs(left) < 1e9;
+    const int wholeLeft = whole ? static_cast<int>(left) : 0;
+    for (int x = needFrom; x < needTo; x++) {
+        const int c = whole ? x - wholeLeft : ColumnOf(x, left, scale);
         columns[x] = c < 0 || c >= image.width ? -1 : d.mirrored ? image.width - 1 - c : c;
+        stepping = stepping && (x == needFrom || columns[x] == columns[x - 1] + step);
     }
     const PixelWriter& writer = WriterFor(d.state);
     const uint32_t forceOpaque = d.transparent ? 0 : 0xFF000000u;
     uint32_t span[ScreenWidth];
     for (int y = d.box.top; y < d.box.bottom; y++) {
-        const int row = ColumnOf(y, top, scale);
         int from = x0, to = x1;
         ClipColumns(clip, y, &from, &to);
-        if (row < 0 || row >= image.height || from >= to)
+        if (from >= to)
+            continue;
+        const int row = ColumnOf(y, top, scale);
+        if (row < 0 || row >= image.height)
             continue;
         const uint32_t* src = &image.pixels[static_cast<size_t>(row) * image.width];
-        // An unscaled, unmirrored row is used in place; others are gathered first.
-        const bool inPlace =
-            scale == 1.0 && !d.mirrored && columns[from] >= 0 && columns[to - 1] >= 0;
-        if (!inPlace)
+        // An unscaled, unmirrored row is used in place, a mirrored one read backwards; others
+        // are gathered first.
+        const bool allInside = stepping && columns[from] >= 0 && columns[to - 1] >= 0;
+        const bool inPlace = allInside && step == 1;
+        if (allInside && step == -1) {
+            const uint32_t* last = src + columns[from];
+            for (int i = 0; i < to - from; i++)
+                span[i] = last[-i];
+        } else if (!inPlace) {
             for (int x = from; x < to; x++)
                 span[x - from] = columns[x] < 0 ? 0 : src[columns[x]];
+        }
         CompositeSpan(&frame[y * ScreenWidth + from], inPlace ? src + columns[from] : span,
                       to - from, forceOpaque, writer);
     }
