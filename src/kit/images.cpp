@@ -3,6 +3,7 @@
 
 #include "kit/backend.h"
 #include "kit/base/handles.h"
+#include "kit/draw.h"
 #include "kit/files.h"
 #include "kit/images.h"
 #include "kit/kit.h"
@@ -84,12 +85,14 @@ int FreeImage(int image) {
     const Image* found = images.Find(image);
     if (!found)
         return -1;
+    DrawListedNow();
     pictureBytes -= PixelBytes(*found);
     images.Remove(image);
     return 0;
 }
 
 void ReleaseAllImages() {
+    DrawListedNow();
     images.Clear();
     pictureBytes = 0;
 }

@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_loop.h"
@@ -512,6 +513,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     FILE* frameTimes = nullptr;
+    std::vector<std::pair<int, long long>> frameTimesKept;
     if (!o.frameTimesPath.empty() &&
         !(frameTimes = std::fopen(FromStartDir(o.frameTimesPath, startDir).c_str(), "w"))) {
         std::fprintf(stderr, "funyamo-replay: cannot write %s\n", o.frameTimesPath.c_str());
@@ -573,10 +575,12 @@ int main(int argc, char** argv) {
             run.presented = frame + 1;
             TraceFramePresented(frame);
             if (frameTimes) {
+                // Kept in memory until the end, so that timing the frames costs the game no
+                // formatting or writing while it runs.
                 timespec t;
                 clock_gettime(CLOCK_MONOTONIC, &t);
-                std::fprintf(frameTimes, "%d %lld\n", frame,
-                             static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec);
+                frameTimesKept.push_back(
+                    {frame, static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec});
             }
             if (o.sampleEvery > 0 && frame % o.sampleEvery == 0)
                 SampleResources(frame);
@@ -678,8 +682,11 @@ int main(int argc, char** argv) {
     CloseResourceSamples();
     if (record)
         std::fclose(record);
-    if (frameTimes)
+    if (frameTimes) {
+        for (const auto& [frame, ns] : frameTimesKept)
+            std::fprintf(frameTimes, "%d %lld\n", frame, ns);
         std::fclose(frameTimes);
+    }
     if (!shotsWritten)
         std::fprintf(stderr, "funyamo-replay: a screenshot could not be written\n");
     return result;
