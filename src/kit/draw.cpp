@@ -358,9 +358,8 @@ void DrawTurned(const Image& image, int x, int y, int cx, int cy, double scale, 
             u = limitU - 1 - u;
             du = -stepU;
         }
-        const int gathered = spanKernels == SpanKernels::Avx2
-                                 ? GatherTurnedAvx2(span, pixels, width, u, du, v, stepV, n)
-                                 : 0;
+        const int gathered =
+            GatherTurnedVector(spanKernels, span, pixels, width, u, du, v, stepV, n);
         GatherTurned(span + gathered, pixels, width, u + du * gathered, du, v + stepV * gathered,
                      stepV, n - gathered);
         CompositeSpan(&frame[sy * ScreenWidth + x0 + first], span, n, forceOpaque, writer);
