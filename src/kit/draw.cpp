@@ -492,9 +492,8 @@ void RunTurned(const Draw& d, const Image& image, const FrameDamage& clip) {
             u = limitU - 1 - u;
             du = -stepU;
         }
-        const int gathered = spanKernels == SpanKernels::Avx2
-                                 ? GatherTurnedAvx2(span, pixels, width, u, du, v, stepV, n)
-                                 : 0;
+        const int gathered =
+            GatherTurnedVector(spanKernels, span, pixels, width, u, du, v, stepV, n);
         GatherTurned(span + gathered, pixels, width, u + du * gathered, du, v + stepV * gathered,
                      stepV, n - gathered);
         CompositeSpan(&frame[sy * ScreenWidth + x0 + first], span, n, forceOpaque, writer);

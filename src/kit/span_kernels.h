@@ -1,11 +1,12 @@
 // Inside the kit: the compositor's vector kernels, built where the processor family has them
-// (x86-64: SSE2 everywhere, AVX2 where the processor says so). Each gives the same pixels as
-// the compositor's scalar writer and leaves to it what it does not take.
+// (x86-64: SSE2 everywhere, AVX2 and AVX-512 where the processor says so). Each gives the same
+// pixels as the compositor's scalar writer and leaves to it what it does not take.
 #pragma once
 
 #include <cstdint>
 
-enum class SpanKernels { Scalar, Sse2, Avx2 };
+// Ordered from slowest to fastest.
+enum class SpanKernels { Scalar, Sse2, Avx2, Avx512 };
 
 // The blend and brightness factors of a draw, in 16-bit lanes of two pixels (B, G, R, A).
 struct SpanFactors {
@@ -24,10 +25,10 @@ SpanKernels BestSpanKernels();
 int CompositeSpanVector(SpanKernels kernels, uint32_t* dst, const uint32_t* src, int n,
                         uint32_t forceOpaque, const SpanFactors& f);
 
-// Fetches the first picture pixels along a row of a turned draw (see GatherTurned) eight at
-// a time and returns how many it fetched.
-int GatherTurnedAvx2(uint32_t* span, const uint32_t* pixels, int64_t width, int64_t u, int64_t du,
-                     int64_t v, int64_t dv, int n);
+// Fetches the first picture pixels along a row of a turned draw (see GatherTurned) with the
+// given kernels and returns how many it fetched.
+int GatherTurnedVector(SpanKernels kernels, uint32_t* span, const uint32_t* pixels, int64_t width,
+                       int64_t u, int64_t du, int64_t v, int64_t dv, int n);
 
 #else
 
@@ -39,8 +40,8 @@ inline int CompositeSpanVector(SpanKernels, uint32_t*, const uint32_t*, int, uin
                                const SpanFactors&) {
     return 0;
 }
-inline int GatherTurnedAvx2(uint32_t*, const uint32_t*, int64_t, int64_t, int64_t, int64_t, int64_t,
-                            int) {
+inline int GatherTurnedVector(SpanKernels, uint32_t*, const uint32_t*, int64_t, int64_t, int64_t,
+                              int64_t, int64_t, int) {
     return 0;
 }
 

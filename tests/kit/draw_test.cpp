@@ -13,7 +13,8 @@ constexpr uint32_t Red = 0xFFFF0000u, Blue = 0xFF0000FFu, White = 0xFFFFFFFFu;
 constexpr uint32_t Green = 0xFF00FF00u; // the transparent colour
 
 // Every kernel choice; where the build or the processor lacks one, the best below it draws.
-constexpr SpanKernels AllKernels[] = {SpanKernels::Scalar, SpanKernels::Sse2, SpanKernels::Avx2};
+constexpr SpanKernels AllKernels[] = {SpanKernels::Scalar, SpanKernels::Sse2, SpanKernels::Avx2,
+                                      SpanKernels::Avx512};
 
 // Each case under each kernel choice.
 template <typename Case, size_t N>
@@ -190,41 +191,62 @@ TEST_F(DrawTest, WideDrawsFollowTheSamePixelRule) {
             }
         }
     }
-    UseSpanKernels(SpanKernels::Avx2);
-}
-
-TEST_F(DrawTest, TurnedDrawsAreTheSameWithEveryKernel) {
-    WriteFile("PAMU/big.png", MakePng(64, 48, [](int x, int y) {
-                  return static_cast<uint32_t>((x * 4) << 24 | (x * 3 + y) << 16 | (y * 5) << 8 |
-                                               0x33);
-              }));
-    const int big = LoadImageFile("PAMU\\big.png");
-    std::vector<uint32_t> frames[3];
-    for (int k = 0; k < 3; k++) {
-        UseSpanKernels(AllKernels[k]);
-        ClearFrame();
-        SetDrawBrightness(230, 210, 190);
-        SetBlendMode(1, 200);
-        DrawImageRotated(300, 200, 30, 20, 2.5, 0.3, big, 1, 0);
-        DrawImageRotated(100, 300, 10, 40, 1.7, -2.1, big, 1, 1);
-        SetBlendMode(0, 0);
-        SetDrawBrightness(255, 255, 255);
-        PresentFrame();
-        frames[k].assign(HeadlessFramePixels(), HeadlessFramePixels() + 640 * 480);
-    }
-    UseSpanKernels(SpanKernels::Avx2);
-    int lit = 0;
-    for (uint32_t p : frames[0])
-        lit += p != 0;
-    EXPECT_GT(lit, 5000);
-    EXPECT_TRUE(frames[0] == frames[1]);
-    EXPECT_TRUE(frames[0] == frames[2]);
+    UseSpanKernels(BestSpanKernels());
 }
 
 // What a frame shows, for comparing whole frames.
 std::vector<uint32_t> ShownFrame() {
     PresentFrame();
     return std::vector<uint32_t>(HeadlessFramePixels(), HeadlessFramePixels() + 640 * 480);
+}
+
+TEST_F(DrawTest, TurnedDrawsAreTheSameWithEveryKernel) {
+    // Rows of a turned draw come in every length, so every kernel meets every short last
+    // group; each case turns, scales and mirrors under one blend and brightness.
+    WriteFile("PAMU/big.png", MakePng(64, 48, [](int x, int y) {
+                  return static_cast<uint32_t>((x * 4) << 24 | (x * 3 + y) << 16 | (y * 5) << 8 |
+                                               0x33);
+              }));
+    WriteFile("PAMU/keyed.bmp", MakeBmp(37, 23, [](int x, int y) {
+                  return (x + y) % 7 == 0 ? Green
+                                          : 0xFF000000u | (x * 7) << 16 | (y * 11) << 8 | 0x5A;
+              }));
+    const int big = LoadImageFile("PAMU\\big.png");
+    const int keyed = LoadImageFile("PAMU\\keyed.bmp");
+    struct Case {
+        int amount; // 255: no blend
+        int bright[3];
+        int transparent;
+    };
+    const Case cases[] = {{200, {230, 210, 190}, 1}, {200, {255, 255, 255}, 1},
+                          {255, {230, 210, 190}, 1}, {255, {255, 255, 255}, 1},
+                          {120, {0, 255, 90}, 0},    {255, {90, 160, 255}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "blend " << c.amount << " brightness " << c.bright[0]
+                                        << " transparent " << c.transparent);
+        std::vector<uint32_t> frames[std::size(AllKernels)];
+        for (size_t k = 0; k < std::size(AllKernels); k++) {
+            UseSpanKernels(AllKernels[k]);
+            ClearFrame();
+            DrawImageRotated(0, 0, 0, 0, 10.0, 0.0, big, 0, 0); // a backdrop to mix over
+            SetDrawBrightness(c.bright[0], c.bright[1], c.bright[2]);
+            SetBlendMode(1, c.amount);
+            DrawImageRotated(300, 200, 30, 20, 2.5, 0.3, big, c.transparent, 0);
+            DrawImageRotated(100, 300, 10, 40, 1.7, -2.1, big, c.transparent, 1);
+            DrawImageRotated(480, 330, 18, 11, 3.1, 1.1, keyed, c.transparent, 1);
+            DrawImageRotated(520, 100, 0, 0, 0.9, -0.7, keyed, c.transparent, 0);
+            SetBlendMode(0, 0);
+            SetDrawBrightness(255, 255, 255);
+            frames[k] = ShownFrame();
+        }
+        int lit = 0;
+        for (uint32_t p : frames[0])
+            lit += p != 0;
+        EXPECT_GT(lit, 5000);
+        for (size_t k = 1; k < std::size(AllKernels); k++)
+            EXPECT_TRUE(frames[0] == frames[k]) << "kernels " << k;
+    }
+    UseSpanKernels(BestSpanKernels());
 }
 
 TEST_F(DrawTest, ATurnTooSmallToMoveAPixelDrawsAsNoTurn) {
