@@ -254,6 +254,7 @@ int Open(const char* captionUtf8) {
     // The click that brings the window to the front reaches the game too, as the player
     // expects; otherwise a click in the first moments after focus is dropped.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    NoteStartupStep("window backend opening");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "funyamo: there is no display to open the window on (%s)\n",
                      SDL_GetError());
@@ -272,7 +273,9 @@ int Open(const char* captionUtf8) {
     win = WindowState{};
     win.clockStartNs = MonotonicNs();
     SetInputRecorder(options.recorder);
+    NoteStartupStep("video started");
     win.window = CreateGameWindow(captionUtf8);
+    NoteStartupStep("window created");
     if (!win.window || !ChoosePresentation()) {
         std::fprintf(stderr, "funyamo: the window cannot be opened (%s)\n", SDL_GetError());
         if (win.window)
@@ -282,7 +285,9 @@ int Open(const char* captionUtf8) {
     }
     LayOutPicture();
     SDL_StopTextInput();
+    NoteStartupStep("window surface ready");
     OpenWindowSound();
+    NoteStartupStep("sound device opened");
     return 0;
 }
 
@@ -390,6 +395,8 @@ void Present(const uint32_t* pixels) {
         PresentWithRenderer(pixels);
     else
         PresentOnSurface(pixels);
+    if (win.presented == 0)
+        ReportStartupSteps();
     if (options.onPresent)
         options.onPresent(win.presented, pixels);
     win.presented++;
