@@ -20,9 +20,14 @@
 
 namespace {
 
+// A font's face is opened when its first text is drawn or measured (or before, in a frame's
+// spare wait): a game makes at start more fonts than its first frames write with.
 struct Font {
     TTF_Font* face;
     int antiAliased;
+    int size;
+    int thickness;
+    int faceTried; // the face was opened, or never can be
 };
 
 // A glyph's coverage, trimmed to the box of its inked pixels at (left, top) in its cell.
@@ -99,19 +104,26 @@ std::string FindGothicFace() {
 }
 
 Font MakeFont(int size, int thickness, int antiAliased) {
-    Font font = {nullptr, antiAliased};
-    if (facePath.empty() || size <= 0 || size > 512)
-        return font;
-    font.face = TTF_OpenFont(facePath.c_str(), size);
-    if (font.face && thickness >= 7)
+    const int faceTried = facePath.empty() || size <= 0 || size > 512;
+    return Font{nullptr, antiAliased, size, thickness, faceTried};
+}
+
+void OpenFace(Font& font) {
+    if (font.faceTried)
+        return;
+    font.faceTried = 1;
+    if (!libraryOpen || facePath.empty())
+        return;
+    font.face = TTF_OpenFont(facePath.c_str(), font.size);
+    if (font.face && font.thickness >= 7)
         TTF_SetFontStyle(font.face, TTF_STYLE_BOLD);
-    return font;
 }
 
 void CloseFont(Font& font) {
     if (font.face)
         TTF_CloseFont(font.face);
     font.face = nullptr;
+    font.faceTried = 1;
 }
 
 void ForgetGlyphsOf(int fontKey) {
@@ -124,6 +136,14 @@ void RebuildDefaultFont() {
     ForgetGlyphsOf(0);
     if (libraryOpen)
         defaultFont = MakeFont(defaultFontSize, defaultFontThickness, 0);
+}
+
+// A font handle's font (0 the default font) with its face open; null for a bad handle.
+const Font* ReadyFont(int handle) {
+    Font* font = handle == 0 ? &defaultFont : fonts.Find(handle);
+    if (font)
+        OpenFace(*font);
+    return font;
 }
 
 // Renders one glyph alone and keeps its trimmed coverage in glyph.
@@ -223,7 +243,7 @@ int CreateFontToHandle(const char* /*faceName*/, int size, int thickness, int fo
                        int /*identifier*/) {
     // Every font is the one Gothic face; font types 2 and up are anti-aliased.
     Font made = MakeFont(size, thickness, fontType >= 2);
-    if (!made.face)
+    if (made.faceTried)
         return -1;
     Font* font;
     const int handle = fonts.Add(&font);
@@ -253,11 +273,11 @@ int DeleteAllFonts() {
 }
 
 int MeasureTextWidth(const char* text, int byteCount) {
-    return text ? MeasureWith(defaultFont, 0, text, byteCount) : 0;
+    return text ? MeasureWith(*ReadyFont(0), 0, text, byteCount) : 0;
 }
 
 int MeasureTextWidthWithFont(const char* text, int byteCount, int font) {
-    const Font* f = fonts.Find(font);
+    const Font* f = font == 0 ? nullptr : ReadyFont(font);
     if (!f)
         return -1;
     return text ? MeasureWith(*f, font, text, byteCount) : 0;
@@ -265,7 +285,7 @@ int MeasureTextWidthWithFont(const char* text, int byteCount, int font) {
 
 // Draws text in a font from the top-left of its first cell; the default font when font is 0.
 int DrawTextIn(int x, int y, const char* text, int length, uint32_t rgb, int font) {
-    const Font* f = font == 0 ? &defaultFont : fonts.Find(font);
+    const Font* f = ReadyFont(font);
     if (!f)
         return -1;
     for (int pos = 0; pos < length;) {
@@ -279,7 +299,19 @@ int DrawTextIn(int x, int y, const char* text, int length, uint32_t rgb, int fon
 }
 
 int DefaultFontHeight() {
-    return defaultFont.face ? TTF_FontHeight(defaultFont.face) : defaultFontSize;
+    const Font* font = ReadyFont(0);
+    return font->face ? TTF_FontHeight(font->face) : defaultFontSize;
+}
+
+bool OpenWaitingFace() {
+    Font* waiting = defaultFont.faceTried ? nullptr : &defaultFont;
+    fonts.ForEach([&waiting](int, Font& font) {
+        if (!waiting && !font.faceTried)
+            waiting = &font;
+    });
+    if (waiting)
+        OpenFace(*waiting);
+    return waiting != nullptr;
 }
 
 int DrawTextWithFont(int x, int y, const char* text, int colour, int font, int /*outlineColour*/,

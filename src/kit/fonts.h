@@ -12,6 +12,9 @@ int DrawTextIn(int x, int y, const char* text, int length, uint32_t rgb, int fon
 // Line height of the default font in pixels.
 int DefaultFontHeight();
 
+// Opens the face of one font made but not used yet; false when none waits.
+bool OpenWaitingFace();
+
 // Glyphs rasterised so far; drawing text again rasterises nothing new.
 size_t CachedGlyphCount();
 
