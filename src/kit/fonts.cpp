@@ -69,6 +69,9 @@ Font defaultFont;
 int defaultFontSize = 16;
 int defaultFontThickness = 6;
 std::string facePath;
+// The face is looked for when a font first needs it, or once the first frame is shown:
+// reading the system's font configuration takes longer than a frame.
+bool faceSearched = false;
 bool libraryOpen = false;
 // Glyphs by font handle (0 for the default font) and code point.
 std::unordered_map<uint64_t, Glyph> glyphCache;
@@ -104,7 +107,7 @@ std::string FindGothicFace() {
 }
 
 Font MakeFont(int size, int thickness, int antiAliased) {
-    const int faceTried = facePath.empty() || size <= 0 || size > 512;
+    const int faceTried = size <= 0 || size > 512;
     return Font{nullptr, antiAliased, size, thickness, faceTried};
 }
 
@@ -112,7 +115,7 @@ void OpenFace(Font& font) {
     if (font.faceTried)
         return;
     font.faceTried = 1;
-    if (!libraryOpen || facePath.empty())
+    if (!libraryOpen || GothicFacePath().empty())
         return;
     font.face = TTF_OpenFont(facePath.c_str(), font.size);
     if (font.face && font.thickness >= 7)
@@ -203,6 +206,16 @@ int OpenFontLibrary() {
     if (TTF_Init() != 0)
         return -1;
     libraryOpen = true;
+    faceSearched = false;
+    facePath.clear();
+    RebuildDefaultFont();
+    return 0;
+}
+
+void FindFontFace() {
+    if (faceSearched || !libraryOpen)
+        return;
+    faceSearched = true;
     facePath = FindGothicFace();
     if (facePath.empty()) {
         // Without the face every text of the game is invisible, so the player is told in
@@ -213,11 +226,10 @@ int OpenFontLibrary() {
         std::fprintf(stderr, "funyamo: %s\n", text);
         ShowMessageBox(0, text, "ERROR");
     }
-    RebuildDefaultFont();
-    return 0;
 }
 
 const std::string& GothicFacePath() {
+    FindFontFace();
     return facePath;
 }
 
@@ -304,6 +316,10 @@ int DefaultFontHeight() {
 }
 
 bool OpenWaitingFace() {
+    if (!faceSearched && libraryOpen) {
+        FindFontFace();
+        return true;
+    }
     Font* waiting = defaultFont.faceTried ? nullptr : &defaultFont;
     fonts.ForEach([&waiting](int, Font& font) {
         if (!waiting && !font.faceTried)
