@@ -27,9 +27,11 @@ develop_packages=(
     clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev xvfb xdotool python3
 )
 # Only running the tests uses these: an input method to type Japanese into the real window,
-# the validators of the installed desktop entry and AppStream metadata, and man to render the
-# installed manual pages.
-test_packages=(ibus ibus-mozc dbus-daemon desktop-file-utils appstream man-db groff-base)
+# the validators of the installed desktop entry and AppStream metadata, man to render the
+# installed manual pages, and weston (with its headers, for the tests' seat) for the window
+# on Wayland.
+test_packages=(ibus ibus-mozc dbus-daemon desktop-file-utils appstream man-db groff-base
+    weston libweston-10-dev)
 [ "${1:-}" != run ] && packages+=("${develop_packages[@]}")
 [ "${1:-}" = test ] && packages+=("${test_packages[@]}")
 

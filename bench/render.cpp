@@ -104,9 +104,16 @@ struct BusyStage {
     }
 };
 
+// The fade's brightness steps every frame, as it does while the screen darkens, so that
+// every draw of a busy frame differs from the frame before and is drawn in full.
+void StepFade(int frame) {
+    stage.brightness = 200 - frame % 2;
+}
+
 double MicrosPerFrame(int frames, bool busy) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; i++) {
+        StepFade(i);
         ClearFrame();
         if (busy)
             DrawMainScreen();
@@ -120,7 +127,9 @@ double MicrosPerFrame(int frames, bool busy) {
 void BM_BusyFrame(benchmark::State& state) {
     BusyStage busyStage;
     MicrosPerFrame(20, true); // glyphs rasterised once, caches warm
+    int frame = 0;
     for (auto _ : state) {
+        StepFade(frame++);
         ClearFrame();
         DrawMainScreen();
         PresentFrame();
@@ -134,9 +143,9 @@ void BM_BusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
 
-// The room at rest: the opaque background, unscaled (argument 0) or at the command view's
-// 4/3 (argument 1), and the creature as three keyed pictures, one of them slightly turned; no
-// text, no balloons and no fades.
+// The idle room: the opaque background, unscaled (argument 0) or at the command view's
+// 4/3 (argument 1), and the creature as three keyed pictures, one of them slightly turned,
+// bobbing a pixel every frame; no text, no balloons and no fades.
 void BM_RoomFrame(benchmark::State& state) {
     BusyStage room;
     const int background = stage.bgImage, picture = stage.layers[0].image;
@@ -154,7 +163,12 @@ void BM_RoomFrame(benchmark::State& state) {
         l.centerY = 100;
         l.angle = i == 1 ? 0.05 : 0;
     }
+    // The creature bobs a pixel up and down every frame, as an idle creature does.
+    int frame = 0;
     for (auto _ : state) {
+        const int bob = frame++ % 2;
+        for (int i = 0; i < 3; i++)
+            stage.layers[i].y = 260 + bob;
         ClearFrame();
         DrawMainScreen();
         PresentFrame();

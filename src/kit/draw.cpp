@@ -1,10 +1,18 @@
 // The compositor: every picture, line and glyph is drawn here into one 640x480 frame in
 // memory, so the window and the headless twin show the same pixels.
+//
+// A draw is not written when it is asked for: the frame's draws are listed, and when the
+// frame's changes are handed over (at the frame's wait), the list is compared with the list
+// the frame's pixels were drawn from. Only where the two differ is the frame drawn again,
+// every draw of the list clipped to that part, so a frame comes out as if drawn afresh. An
+// idle room redraws the creature's moving corner, not the buttons or the background around
+// it, and a frame that asks for the same draws as the one before draws nothing.
 #include "kit/draw.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "kit/backend.h"
 #include "kit/frame_changes.h"
@@ -17,53 +25,11 @@ namespace {
 
 uint32_t frame[ScreenWidth * ScreenHeight];
 // Off while a frame whose pixels nobody looks at is drawn: every draw is still checked,
-// but no pixel is written.
+// but none is listed and no pixel is written.
 bool compositing = true;
 
-// ClearFrame only marks the frame; its first draw clears it, unless that draw covers every
-// pixel with opaque colour: the room's background. When that cover is the one the frame
-// already holds, only what was drawn over it since is drawn again, and the window compares
-// only what changed. An idle room redraws and compares the creature's corner, not 1.2 MB.
-bool clearPending = false;
-
-// A full-frame opaque draw, by its picture's load and where it lies.
-struct Cover {
-    uint64_t picture; // 0: the frame holds no known cover
-    double left;
-    double top;
-    double scale;
-    int mirrored;
-};
-Cover heldCover = {};
-// Drawn since the held cover was drawn, and changed since the backend last took the frame.
-FrameDamage drawnOverCover = NoDamage();
+// Changed since the backend last took the frame.
 FrameDamage changesNotTaken = WholeFrameDamage();
-
-// Every draw calls this before it writes pixels inside box.
-void WillDraw(const FrameRegion& box) {
-    if (clearPending) {
-        std::memset(frame, 0, sizeof frame);
-        clearPending = false;
-        heldCover.picture = 0;
-        changesNotTaken = WholeFrameDamage();
-    }
-    AddDamage(&drawnOverCover, box);
-    AddDamage(&changesNotTaken, box);
-}
-
-// The first draw of a frame covers it; returns the part of it to draw.
-FrameDamage StartCover(const Cover& cover) {
-    const Cover& held = heldCover;
-    const bool same = held.picture != 0 && cover.picture == held.picture &&
-                      cover.left == held.left && cover.top == held.top &&
-                      cover.scale == held.scale && cover.mirrored == held.mirrored;
-    const FrameDamage redraw = same ? drawnOverCover : WholeFrameDamage();
-    clearPending = false;
-    heldCover = cover;
-    drawnOverCover = NoDamage();
-    AddDamage(&changesNotTaken, redraw);
-    return redraw;
-}
 
 // The fastest kernels the build and the processor have.
 SpanKernels spanKernels = BestSpanKernels();
@@ -72,6 +38,12 @@ struct DrawState {
     int blendMode;
     int blendAmount;
     int brightness[3];
+
+    bool operator==(const DrawState& o) const {
+        return blendMode == o.blendMode && blendAmount == o.blendAmount &&
+               brightness[0] == o.brightness[0] && brightness[1] == o.brightness[1] &&
+               brightness[2] == o.brightness[2];
+    }
 };
 DrawState drawState = {0, 0, {255, 255, 255}};
 
@@ -91,25 +63,27 @@ inline uint32_t Mix(uint32_t src, uint32_t dst, uint32_t a) {
     return rb | g << 8;
 }
 
-// Opacity that the blend mode lends to every drawn pixel.
-int BlendOpacity() {
-    return drawState.blendMode == 1 ? drawState.blendAmount : 255;
+// Opacity that a draw's blend mode lends to every pixel it draws.
+int BlendOpacity(const DrawState& state) {
+    return state.blendMode == 1 ? state.blendAmount : 255;
 }
 
-// Writes source pixels of a given alpha under the blend mode and draw brightness, both
-// folded into tables once per draw.
+// Writes source pixels of a given alpha under a draw's blend mode and brightness, both
+// folded into tables once.
 struct PixelWriter {
+    DrawState state;
+    int opacity;
     bool plainColour;
     uint8_t opacityOf[256];
     uint8_t shade[3][256];
 
-    PixelWriter() {
-        const uint32_t opacity = static_cast<uint32_t>(BlendOpacity());
+    explicit PixelWriter(const DrawState& madeFor) : state(madeFor) {
+        opacity = BlendOpacity(state);
         for (uint32_t a = 0; a < 256; a++)
-            opacityOf[a] = static_cast<uint8_t>(Div255(a * opacity));
+            opacityOf[a] = static_cast<uint8_t>(Div255(a * static_cast<uint32_t>(opacity)));
         plainColour = true;
         for (int c = 0; c < 3; c++) {
-            const uint32_t bright = static_cast<uint32_t>(drawState.brightness[c]);
+            const uint32_t bright = static_cast<uint32_t>(state.brightness[c]);
             plainColour = plainColour && bright == 255;
             for (uint32_t v = 0; v < 256; v++)
                 shade[c][v] = static_cast<uint8_t>(Div255(v * bright));
@@ -127,18 +101,12 @@ struct PixelWriter {
     }
 };
 
-// The writer for the current blend mode and brightness, made again only when they change
-// (text draws thousands of small pieces a frame).
-const PixelWriter& CurrentWriter() {
-    static PixelWriter writer;
-    static DrawState madeFor = {0, 0, {255, 255, 255}};
-    const DrawState& now = drawState;
-    if (now.blendMode != madeFor.blendMode || now.blendAmount != madeFor.blendAmount ||
-        now.brightness[0] != madeFor.brightness[0] || now.brightness[1] != madeFor.brightness[1] ||
-        now.brightness[2] != madeFor.brightness[2]) {
-        writer = PixelWriter();
-        madeFor = now;
-    }
+// The writer for a draw's state, made again only when the state changes (text draws
+// thousands of small pieces a frame).
+const PixelWriter& WriterFor(const DrawState& state) {
+    static PixelWriter writer(DrawState{0, 0, {255, 255, 255}});
+    if (!(writer.state == state))
+        writer = PixelWriter(state);
     return writer;
 }
 
@@ -150,24 +118,24 @@ void CopySpanOpaque(uint32_t* __restrict dst, const uint32_t* __restrict src, in
 }
 
 // Draws n source pixels (0xAARRGGBB, alpha taken as 255 when forceOpaque is 0xFF000000)
-// over dst under the blend mode and draw brightness; the vector kernels take what they can
-// and the writer the rest, with the same arithmetic.
+// over dst under the writer's blend mode and brightness; the vector kernels take what they
+// can and the writer the rest, with the same arithmetic.
 void CompositeSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t forceOpaque,
                    const PixelWriter& writer) {
     // An opaque picture at full blend and brightness covers what is under it: its colours are
     // copied as they are, as the writer would write them.
-    if (forceOpaque && writer.plainColour && BlendOpacity() == 255) {
+    if (forceOpaque && writer.plainColour && writer.opacity == 255) {
         CopySpanOpaque(dst, src, n);
         return;
     }
     int done = 0;
     if (spanKernels != SpanKernels::Scalar) {
         SpanFactors f;
-        f.opacity = static_cast<short>(BlendOpacity());
+        f.opacity = static_cast<short>(writer.opacity);
         f.shade = !writer.plainColour;
         for (int p = 0; p < 2; p++) {
             for (int c = 0; c < 3; c++)
-                f.bright[4 * p + c] = static_cast<short>(drawState.brightness[2 - c]);
+                f.bright[4 * p + c] = static_cast<short>(writer.state.brightness[2 - c]);
             f.bright[4 * p + 3] = 255;
         }
         done = CompositeSpanVector(spanKernels, dst, src, n, forceOpaque, f);
@@ -201,75 +169,218 @@ void ClipSpan(int64_t f0, int64_t step, int64_t limit, int* first, int* last) {
         *last = *first;
 }
 
+// One draw as asked for: what it draws, with what, where, and the pixels it may write.
+enum class DrawKind { Unrotated, Turned, Fill, Mask };
+struct Draw {
+    DrawKind kind;
+    DrawState state;
+    FrameRegion box; // every pixel the draw may write lies inside
+    // Pictures.
+    const Image* image;
+    uint64_t serial;
+    int transparent;
+    int mirrored;
+    double left; // unrotated: the picture's top-left corner
+    double top;
+    double scale;
+    int x; // turned: the point the centre goes to; fills and masks: the top-left corner
+    int y;
+    int centerX;
+    int centerY;
+    double angle;
+    // Fills and masks.
+    int width;
+    int height;
+    uint32_t rgb;
+    const uint8_t* mask;
+    uint64_t maskId;
+};
+
+bool SameDraw(const Draw& a, const Draw& b) {
+    if (a.kind != b.kind || !(a.state == b.state))
+        return false;
+    switch (a.kind) {
+    case DrawKind::Unrotated:
+        return a.serial == b.serial && a.transparent == b.transparent && a.mirrored == b.mirrored &&
+               a.left == b.left && a.top == b.top && a.scale == b.scale;
+    case DrawKind::Turned:
+        return a.serial == b.serial && a.transparent == b.transparent && a.mirrored == b.mirrored &&
+               a.x == b.x && a.y == b.y && a.centerX == b.centerX && a.centerY == b.centerY &&
+               a.scale == b.scale && a.angle == b.angle;
+    case DrawKind::Fill:
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
+               a.rgb == b.rgb;
+    case DrawKind::Mask:
+        return a.mask == b.mask && a.maskId == b.maskId && a.x == b.x && a.y == b.y &&
+               a.width == b.width && a.height == b.height && a.rgb == b.rgb;
+    }
+    return false;
+}
+
+// The draws the frame's pixels were drawn from, and the draws of the frame being asked for;
+// the first drawnUpTo of these are in the pixels already once frameDrawn is set.
+std::vector<Draw> shownDraws;
+std::vector<Draw> frameDraws;
+size_t drawnUpTo = 0;
+bool frameDrawn = false;
+// Off until the pixels are known to be those of shownDraws (a new or reset compositor).
+bool shownKnown = false;
+
+void ListDraw(const Draw& d) {
+    frameDraws.push_back(d);
+}
+
+// Where the pixels of a frame drawn from now can differ from those of one drawn from before:
+// after the draws both begin and end with, the draws at the same place in the rest, and any
+// left over.
+FrameDamage DrawsDiffer(const std::vector<Draw>& before, const std::vector<Draw>& now) {
+    FrameDamage damage = NoDamage();
+    const size_t shorter = std::min(before.size(), now.size());
+    size_t first = 0;
+    while (first < shorter && SameDraw(before[first], now[first]))
+        first++;
+    size_t last = 0; // draws alike at the end
+    while (last < shorter - first &&
+           SameDraw(before[before.size() - 1 - last], now[now.size() - 1 - last]))
+        last++;
+    const size_t beforeEnd = before.size() - last, nowEnd = now.size() - last;
+    for (size_t i = first; i < std::max(beforeEnd, nowEnd); i++) {
+        const bool inBefore = i < beforeEnd, inNow = i < nowEnd;
+        if (inBefore && inNow && SameDraw(before[i], now[i]))
+            continue;
+        if (inBefore)
+            AddDamage(&damage, before[i].box);
+        if (inNow)
+            AddDamage(&damage, now[i].box);
+    }
+    return damage;
+}
+
+// The columns of a band that the clip leaves to a draw over [x0, x1).
+inline void ClipColumns(const FrameDamage& clip, int y, int* x0, int* x1) {
+    *x0 = std::max<int>(*x0, clip.left[y / ChangeBandRows]);
+    *x1 = std::min<int>(*x1, clip.right[y / ChangeBandRows]);
+}
+
 // Unrotated draws, scaled or not: each screen column and row maps to one picture column
-// and row, worked out once per draw.
-void DrawUnrotated(const Image& image, double left, double top, double scale, int transparent,
-                   int mirrored) {
-    if (!compositing)
-        return;
+// and row.
+int ColumnOf(int x, double left, double scale) {
+    // The floor without a call to the library: columns are worked out for every column of
+    // every draw. Far outside any picture, the column is only far outside.
+    const double v = (x + 0.5 - left) / scale;
+    if (!(v > -1e9 && v < 1e9))
+        return v < 0 ? -1000000000 : 1000000000;
+    const int i = static_cast<int>(v);
+    return i - (v < i);
+}
+
+// The first x in [lo, hi) whose picture column reaches limit, or hi: a search, since the
+// column only grows with x.
+int FirstReaching(int lo, int hi, int limit, double start, double scale) {
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (ColumnOf(mid, start, scale) >= limit)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+// The box an unrotated draw writes in (a keyed draw shows nothing outside the picture's
+// visible box), and whether it covers every pixel with opaque colour.
+bool PlanUnrotated(Draw* d) {
+    const Image& image = *d->image;
+    const double left = d->left, top = d->top, scale = d->scale;
     int x0 = std::max(0, static_cast<int>(std::floor(left)));
     int x1 = std::min(ScreenWidth, static_cast<int>(std::ceil(left + scale * image.width)));
     int y0 = std::max(0, static_cast<int>(std::floor(top)));
     int y1 = std::min(ScreenHeight, static_cast<int>(std::ceil(top + scale * image.height)));
     if (x0 >= x1 || y0 >= y1)
-        return;
-    int columns[ScreenWidth];
-    bool everyColumn = true;
-    for (int x = x0; x < x1; x++) {
-        const int c = static_cast<int>(std::floor((x + 0.5 - left) / scale));
-        columns[x] = c < 0 || c >= image.width ? -1 : mirrored ? image.width - 1 - c : c;
-        everyColumn = everyColumn && columns[x] >= 0;
-    }
-    auto rowOf = [&](int y) { return static_cast<int>(std::floor((y + 0.5 - top) / scale)); };
-    const PixelWriter& writer = CurrentWriter();
-    const uint32_t forceOpaque = transparent ? 0 : 0xFF000000u;
-    // Rows grow with y, so the first and last screen rows tell whether every row is inside.
-    const bool covers = forceOpaque && writer.plainColour && BlendOpacity() == 255 && x0 == 0 &&
-                        x1 == ScreenWidth && y0 == 0 && y1 == ScreenHeight && everyColumn &&
-                        rowOf(0) >= 0 && rowOf(ScreenHeight - 1) < image.height;
-    if (transparent) {
-        // A keyed draw shows nothing outside the picture's visible box.
-        auto shows = [&](int column) {
-            return column >= image.visibleLeft && column < image.visibleRight;
-        };
-        auto showsRow = [&](int row) {
-            return row >= image.visibleTop && row < image.visibleBottom;
-        };
-        while (x0 < x1 && !shows(columns[x0]))
-            x0++;
-        while (x1 > x0 && !shows(columns[x1 - 1]))
-            x1--;
-        while (y0 < y1 && !showsRow(rowOf(y0)))
-            y0++;
-        while (y1 > y0 && !showsRow(rowOf(y1 - 1)))
-            y1--;
+        return false;
+    if (d->transparent) {
+        // Columns and rows grow with x and y, so the screen columns that show the visible box
+        // (its columns taken from the other side when mirrored) run from the first whose
+        // picture column reaches the box to the first whose column passes it; rows alike.
+        const int fromColumn = d->mirrored ? image.width - image.visibleRight : image.visibleLeft;
+        const int toColumn = d->mirrored ? image.width - image.visibleLeft : image.visibleRight;
+        const int left0 = FirstReaching(x0, x1, fromColumn, left, scale);
+        x1 = FirstReaching(x0, x1, toColumn, left, scale);
+        x0 = left0;
+        const int top0 = FirstReaching(y0, y1, image.visibleTop, top, scale);
+        y1 = FirstReaching(y0, y1, image.visibleBottom, top, scale);
+        y0 = top0;
         if (x0 >= x1 || y0 >= y1)
-            return;
+            return false;
     }
-    // Each band of rows is drawn from columns left to right: all of the draw, or for a cover
-    // the frame already holds, only where something else was drawn over it.
-    FrameDamage bands;
-    if (covers && clearPending) {
-        bands = StartCover(Cover{image.serial, left, top, scale, mirrored});
-    } else {
-        bands = NoDamage();
-        AddDamage(&bands, FrameRegion{x0, y0, x1, y1});
-        WillDraw(FrameRegion{x0, y0, x1, y1});
+    d->box = FrameRegion{x0, y0, x1, y1};
+    return true;
+}
+
+// Whether a draw covers every pixel of the frame with opaque colour: nothing drawn before
+// it shows.
+bool Covers(const Draw& d) {
+    if (d.kind != DrawKind::Unrotated || d.transparent || BlendOpacity(d.state) != 255 ||
+        d.state.brightness[0] != 255 || d.state.brightness[1] != 255 ||
+        d.state.brightness[2] != 255 || d.box.left != 0 || d.box.top != 0 ||
+        d.box.right != ScreenWidth || d.box.bottom != ScreenHeight)
+        return false;
+    // Columns and rows grow with x and y, so the first and last tell whether all are inside.
+    const Image& image = *d.image;
+    auto inside = [](int c, int n) { return c >= 0 && c < n; };
+    return inside(ColumnOf(0, d.left, d.scale), image.width) &&
+           inside(ColumnOf(ScreenWidth - 1, d.left, d.scale), image.width) &&
+           inside(ColumnOf(0, d.top, d.scale), image.height) &&
+           inside(ColumnOf(ScreenHeight - 1, d.top, d.scale), image.height);
+}
+
+void RunUnrotated(const Draw& d, const Image& image, const FrameDamage& clip) {
+    const double left = d.left, top = d.top, scale = d.scale;
+    const int x0 = d.box.left, x1 = d.box.right;
+    // Picture columns are worked out only where the clip lets the draw write.
+    int needFrom = x1, needTo = x0;
+    for (int band = d.box.top / ChangeBandRows; band <= (d.box.bottom - 1) / ChangeBandRows;
+         band++) {
+        needFrom = std::min<int>(needFrom, std::max<int>(x0, clip.left[band]));
+        needTo = std::max<int>(needTo, std::min<int>(x1, clip.right[band]));
     }
+    int columns[ScreenWidth];
+    // Whether each column is the one before it plus step (an unscaled draw, mirrored or not):
+    // a row is then read in place, or backwards, instead of column by column.
+    const int step = d.mirrored ? -1 : 1;
+    bool stepping = true;
+    // Unscaled at a whole column, as most draws are, column x is x less the left edge.
+    const bool whole = scale == 1.0 && left == std::floor(left) && std::fabs(left) < 1e9;
+    const int wholeLeft = whole ? static_cast<int>(left) : 0;
+    for (int x = needFrom; x < needTo; x++) {
+        const int c = whole ? x - wholeLeft : ColumnOf(x, left, scale);
+        columns[x] = c < 0 || c >= image.width ? -1 : d.mirrored ? image.width - 1 - c : c;
+        stepping = stepping && (x == needFrom || columns[x] == columns[x - 1] + step);
+    }
+    const PixelWriter& writer = WriterFor(d.state);
+    const uint32_t forceOpaque = d.transparent ? 0 : 0xFF000000u;
     uint32_t span[ScreenWidth];
-    for (int y = y0; y < y1; y++) {
-        const int row = rowOf(y);
-        const int from = std::max<int>(x0, bands.left[y / ChangeBandRows]);
-        const int to = std::min<int>(x1, bands.right[y / ChangeBandRows]);
-        if (row < 0 || row >= image.height || from >= to)
+    for (int y = d.box.top; y < d.box.bottom; y++) {
+        int from = x0, to = x1;
+        ClipColumns(clip, y, &from, &to);
+        if (from >= to)
+            continue;
+        const int row = ColumnOf(y, top, scale);
+        if (row < 0 || row >= image.height)
             continue;
         const uint32_t* src = &image.pixels[static_cast<size_t>(row) * image.width];
-        // An unscaled, unmirrored row is used in place; others are gathered first.
-        const bool inPlace =
-            scale == 1.0 && !mirrored && columns[from] >= 0 && columns[to - 1] >= 0;
-        if (!inPlace)
+        // An unscaled, unmirrored row is used in place, a mirrored one read backwards; others
+        // are gathered first.
+        const bool allInside = stepping && columns[from] >= 0 && columns[to - 1] >= 0;
+        const bool inPlace = allInside && step == 1;
+        if (allInside && step == -1) {
+            const uint32_t* last = src + columns[from];
+            for (int i = 0; i < to - from; i++)
+                span[i] = last[-i];
+        } else if (!inPlace) {
             for (int x = from; x < to; x++)
                 span[x - from] = columns[x] < 0 ? 0 : src[columns[x]];
+        }
         CompositeSpan(&frame[y * ScreenWidth + from], inPlace ? src + columns[from] : span,
                       to - from, forceOpaque, writer);
     }
@@ -284,30 +395,34 @@ void GatherTurned(uint32_t* span, const uint32_t* pixels, int64_t width, int64_t
 }
 
 // Rotated draws: each screen pixel centre is turned back into the picture, stepping in
-// 16.16 fixed point along a row.
-void DrawTurned(const Image& image, int x, int y, int cx, int cy, double scale, double angle,
-                int transparent, int mirrored) {
-    if (!compositing)
-        return;
-    // Only the part of the picture that can show is visited: for a keyed draw, its visible
-    // box, whose columns a mirrored draw takes from the other side (u below is unmirrored).
-    int areaLeft = 0, areaTop = 0, areaRight = image.width, areaBottom = image.height;
-    if (transparent) {
-        areaLeft = mirrored ? image.width - image.visibleRight : image.visibleLeft;
-        areaRight = mirrored ? image.width - image.visibleLeft : image.visibleRight;
-        areaTop = image.visibleTop;
-        areaBottom = image.visibleBottom;
-        if (areaLeft >= areaRight || areaTop >= areaBottom)
-            return;
-    }
-    const double c = std::cos(angle), s = std::sin(angle);
-    // Corners of that part on screen, to bound the work.
+// 16.16 fixed point along a row. Only the part of the picture that can show is visited: for
+// a keyed draw, its visible box, whose columns a mirrored draw takes from the other side (u
+// below is unmirrored).
+struct TurnedArea {
+    int left, top, right, bottom;
+};
+
+TurnedArea AreaOf(const Draw& d) {
+    const Image& image = *d.image;
+    if (!d.transparent)
+        return TurnedArea{0, 0, image.width, image.height};
+    return TurnedArea{
+        d.mirrored ? image.width - image.visibleRight : image.visibleLeft, image.visibleTop,
+        d.mirrored ? image.width - image.visibleLeft : image.visibleRight, image.visibleBottom};
+}
+
+// The box on the frame of the corners of that part.
+bool PlanTurned(Draw* d) {
+    const TurnedArea area = AreaOf(*d);
+    if (area.left >= area.right || area.top >= area.bottom)
+        return false;
+    const double c = std::cos(d->angle), s = std::sin(d->angle);
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     for (int corner = 0; corner < 4; corner++) {
-        const double u = ((corner & 1) ? areaRight : areaLeft) - cx;
-        const double v = ((corner & 2) ? areaBottom : areaTop) - cy;
-        const double sx = x + scale * (u * c - v * s);
-        const double sy = y + scale * (u * s + v * c);
+        const double u = ((corner & 1) ? area.right : area.left) - d->centerX;
+        const double v = ((corner & 2) ? area.bottom : area.top) - d->centerY;
+        const double sx = d->x + d->scale * (u * c - v * s);
+        const double sy = d->y + d->scale * (u * s + v * c);
         minX = std::min(minX, sx);
         maxX = std::max(maxX, sx);
         minY = std::min(minY, sy);
@@ -318,42 +433,61 @@ void DrawTurned(const Image& image, int x, int y, int cx, int cy, double scale, 
     const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
     const int y1 = std::min(ScreenHeight, static_cast<int>(std::ceil(maxY)));
     if (x0 >= x1 || y0 >= y1)
-        return;
+        return false;
+    d->box = FrameRegion{x0, y0, x1, y1};
+    return true;
+}
+
+void RunTurned(const Draw& d, const Image& image, const FrameDamage& clip) {
+    const TurnedArea area = AreaOf(d);
+    const double c = std::cos(d.angle), s = std::sin(d.angle), scale = d.scale;
+    const int x0 = d.box.left, x1 = d.box.right;
     const double one = 65536.0;
     const int64_t stepU = std::llround(c / scale * one);
     const int64_t stepV = std::llround(-s / scale * one);
     const int64_t limitU = static_cast<int64_t>(image.width) << 16;
-    const int64_t lowU = static_cast<int64_t>(areaLeft) << 16;
-    const int64_t highU = static_cast<int64_t>(areaRight) << 16;
-    const int64_t lowV = static_cast<int64_t>(areaTop) << 16;
-    const int64_t highV = static_cast<int64_t>(areaBottom) << 16;
-    const PixelWriter& writer = CurrentWriter();
-    const uint32_t forceOpaque = transparent ? 0 : 0xFF000000u;
-    WillDraw(FrameRegion{x0, y0, x1, y1});
+    const int64_t lowU = static_cast<int64_t>(area.left) << 16;
+    const int64_t highU = static_cast<int64_t>(area.right) << 16;
+    const int64_t lowV = static_cast<int64_t>(area.top) << 16;
+    const int64_t highV = static_cast<int64_t>(area.bottom) << 16;
+    const PixelWriter& writer = WriterFor(d.state);
+    const uint32_t forceOpaque = d.transparent ? 0 : 0xFF000000u;
     const uint32_t* pixels = image.pixels.data();
     const int64_t width = image.width;
     uint32_t span[ScreenWidth];
-    for (int sy = y0; sy < y1; sy++) {
-        const double dx = x0 + 0.5 - x, dy = sy + 0.5 - y;
-        int64_t u = static_cast<int64_t>(std::floor(((dx * c + dy * s) / scale + cx) * one));
-        int64_t v = static_cast<int64_t>(std::floor(((-dx * s + dy * c) / scale + cy) * one));
+    for (int sy = d.box.top; sy < d.box.bottom; sy++) {
+        int clipFrom = x0, clipTo = x1;
+        ClipColumns(clip, sy, &clipFrom, &clipTo);
+        if (clipFrom >= clipTo)
+            continue;
+        const double dx = x0 + 0.5 - d.x, dy = sy + 0.5 - d.y;
+        int64_t u = static_cast<int64_t>(std::floor(((dx * c + dy * s) / scale + d.centerX) * one));
+        int64_t v =
+            static_cast<int64_t>(std::floor(((-dx * s + dy * c) / scale + d.centerY) * one));
         // Only the stretch of the row that falls inside that part is visited.
         int first = 0, last = x1 - x0;
         ClipSpan(u - lowU, stepU, highU - lowU, &first, &last);
         ClipSpan(v - lowV, stepV, highV - lowV, &first, &last);
         if (first >= last)
             continue;
+        // u and v move in straight lines, so with both ends inside the picture every
+        // step between them is too. The whole stretch is checked, then cut to the clip, so
+        // that a clipped draw writes exactly the pixels of the whole draw.
+        const int64_t endU = u + stepU * (last - first - 1) + stepU * first;
+        const int64_t endV = v + stepV * (last - first - 1) + stepV * first;
+        const int64_t startU = u + stepU * first, startV = v + stepV * first;
+        if (startU < lowU || startU >= highU || startV < lowV || startV >= highV || endU < lowU ||
+            endU >= highU || endV < lowV || endV >= highV)
+            continue;
+        first = std::max(first, clipFrom - x0);
+        last = std::min(last, clipTo - x0);
+        if (first >= last)
+            continue;
         u += stepU * first;
         v += stepV * first;
-        // u and v move in straight lines, so with both ends inside the picture every
-        // step between them is too.
         const int n = last - first;
-        const int64_t endU = u + stepU * (n - 1), endV = v + stepV * (n - 1);
-        if (u < lowU || u >= highU || v < lowV || v >= highV || endU < lowU || endU >= highU ||
-            endV < lowV || endV >= highV)
-            continue;
         int64_t du = stepU;
-        if (mirrored) {
+        if (d.mirrored) {
             // Column w - 1 - floor(u) is floor of the mirrored coordinate limit - 1 - u.
             u = limitU - 1 - u;
             du = -stepU;
@@ -367,7 +501,102 @@ void DrawTurned(const Image& image, int x, int y, int cx, int cy, double scale, 
     }
 }
 
+void RunFill(const Draw& d, const FrameDamage& clip) {
+    const PixelWriter& writer = WriterFor(d.state);
+    for (int row = d.box.top; row < d.box.bottom; row++) {
+        int from = d.box.left, to = d.box.right;
+        ClipColumns(clip, row, &from, &to);
+        for (int col = from; col < to; col++)
+            writer.Put(&frame[row * ScreenWidth + col], d.rgb & 0xFFFFFF, 255);
+    }
+}
+
+void RunMask(const Draw& d, const FrameDamage& clip) {
+    // Each row becomes a row of pixels in the colour with the coverage as alpha.
+    const PixelWriter& writer = WriterFor(d.state);
+    uint32_t span[ScreenWidth];
+    for (int row = d.box.top; row < d.box.bottom; row++) {
+        int from = d.box.left, to = d.box.right;
+        ClipColumns(clip, row, &from, &to);
+        if (from >= to)
+            continue;
+        const uint8_t* m = &d.mask[(row - d.y) * d.width + (from - d.x)];
+        for (int col = 0; col < to - from; col++)
+            span[col] = static_cast<uint32_t>(m[col]) << 24 | (d.rgb & 0xFFFFFF);
+        CompositeSpan(&frame[row * ScreenWidth + from], span, to - from, 0, writer);
+    }
+}
+
+// Whether a draw's box meets the clip at all.
+bool Meets(const FrameRegion& box, const FrameDamage& clip) {
+    for (int band = box.top / ChangeBandRows; band <= (box.bottom - 1) / ChangeBandRows; band++)
+        if (clip.left[band] < box.right && clip.right[band] > box.left)
+            return true;
+    return false;
+}
+
+// Draws draws [from, to) of the list inside the clip.
+void RunDraws(const std::vector<Draw>& draws, size_t from, size_t to, const FrameDamage& clip) {
+    for (size_t i = from; i < to; i++) {
+        const Draw& d = draws[i];
+        if (!Meets(d.box, clip))
+            continue;
+        switch (d.kind) {
+        case DrawKind::Unrotated:
+        case DrawKind::Turned: {
+            // A picture freed while listed was drawn before it went (DrawListedNow).
+            const Image* image = d.image;
+            if (d.kind == DrawKind::Unrotated)
+                RunUnrotated(d, *image, clip);
+            else
+                RunTurned(d, *image, clip);
+            break;
+        }
+        case DrawKind::Fill:
+            RunFill(d, clip);
+            break;
+        case DrawKind::Mask:
+            RunMask(d, clip);
+            break;
+        }
+    }
+}
+
+// Brings the pixels up to the draws listed so far. The frame's first time compares its
+// list with the one the pixels show and draws it afresh where they differ (from black, unless
+// its first draw covers every pixel); draws listed after that are drawn over what is there.
+void DrawListed() {
+    if (!compositing)
+        return;
+    FrameDamage damage;
+    if (!frameDrawn) {
+        damage = shownKnown ? DrawsDiffer(shownDraws, frameDraws) : WholeFrameDamage();
+        if (frameDraws.empty() || !Covers(frameDraws[0]))
+            for (int y = 0; y < ScreenHeight; y++) {
+                int from = 0, to = ScreenWidth;
+                ClipColumns(damage, y, &from, &to);
+                if (from < to)
+                    std::memset(&frame[y * ScreenWidth + from], 0, (to - from) * sizeof *frame);
+            }
+        RunDraws(frameDraws, 0, frameDraws.size(), damage);
+        frameDrawn = true;
+        shownKnown = true;
+    } else {
+        damage = NoDamage();
+        for (size_t i = drawnUpTo; i < frameDraws.size(); i++)
+            AddDamage(&damage, frameDraws[i].box);
+        RunDraws(frameDraws, drawnUpTo, frameDraws.size(), WholeFrameDamage());
+    }
+    drawnUpTo = frameDraws.size();
+    AddDamage(&changesNotTaken, damage);
+}
+
 } // namespace
+
+void DrawListedNow() {
+    if (frameDraws.size() > drawnUpTo)
+        DrawListed();
+}
 
 SpanKernels UseSpanKernels(SpanKernels wanted) {
     const SpanKernels had = spanKernels;
@@ -376,17 +605,19 @@ SpanKernels UseSpanKernels(SpanKernels wanted) {
 }
 
 void SetCompositing(bool on) {
-    if (!on && clearPending)
-        WillDraw(FrameRegion{0, 0, 0, 0});
+    if (!on)
+        DrawListed();
     compositing = on;
 }
 
 void ResetDrawing() {
     drawState = DrawState{0, 0, {255, 255, 255}};
     compositing = true;
-    clearPending = false;
-    heldCover = Cover{};
-    drawnOverCover = NoDamage();
+    shownDraws.clear();
+    frameDraws.clear();
+    drawnUpTo = 0;
+    frameDrawn = false;
+    shownKnown = false;
     changesNotTaken = WholeFrameDamage();
     std::memset(frame, 0, sizeof frame);
 }
@@ -394,14 +625,21 @@ void ResetDrawing() {
 int frameOpen = 0;
 
 int ClearFrame() {
-    clearPending = compositing;
+    // The pixels show the draws of the frame before as far as they were drawn; those are the
+    // list the new frame's is compared with.
+    if (frameDrawn) {
+        frameDraws.resize(drawnUpTo);
+        std::swap(shownDraws, frameDraws);
+    }
+    frameDraws.clear();
+    drawnUpTo = 0;
+    frameDrawn = false;
     frameOpen = 1;
     return 0;
 }
 
 void HandOverFrameChanges() {
-    if (clearPending)
-        WillDraw(FrameRegion{0, 0, 0, 0});
+    DrawListed();
     if (backend)
         backend->prepare(frame, changesNotTaken);
     changesNotTaken = NoDamage();
@@ -434,11 +672,33 @@ int MakeColor(int red, int green, int blue) {
     return (red & 255) << 16 | (green & 255) << 8 | (blue & 255);
 }
 
+namespace {
+
+void ListUnrotated(const Image& image, double left, double top, double scale, int transparent,
+                   int mirrored) {
+    if (!compositing)
+        return;
+    Draw d{};
+    d.kind = DrawKind::Unrotated;
+    d.state = drawState;
+    d.image = &image;
+    d.serial = image.serial;
+    d.transparent = transparent;
+    d.mirrored = mirrored;
+    d.left = left;
+    d.top = top;
+    d.scale = scale;
+    if (PlanUnrotated(&d))
+        ListDraw(d);
+}
+
+} // namespace
+
 int DrawImage(int x, int y, int image, int transparent) {
     const Image* img = FindImage(image);
     if (!img)
         return -1;
-    DrawUnrotated(*img, x, y, 1.0, transparent, 0);
+    ListUnrotated(*img, x, y, 1.0, transparent, 0);
     return 0;
 }
 
@@ -455,10 +715,27 @@ int DrawImageRotated(int x, int y, int centerX, int centerY, double scale, doubl
     const double cx = centerX, cy = centerY;
     const double reach = std::hypot(std::max(std::fabs(cx), std::fabs(img->width - cx)),
                                     std::max(std::fabs(cy), std::fabs(img->height - cy)));
-    if (std::fabs(angle) * reach < 1.0 / 65536)
-        DrawUnrotated(*img, x - scale * centerX, y - scale * centerY, scale, transparent, mirrored);
-    else
-        DrawTurned(*img, x, y, centerX, centerY, scale, angle, transparent, mirrored);
+    if (std::fabs(angle) * reach < 1.0 / 65536) {
+        ListUnrotated(*img, x - scale * centerX, y - scale * centerY, scale, transparent, mirrored);
+        return 0;
+    }
+    if (!compositing)
+        return 0;
+    Draw d{};
+    d.kind = DrawKind::Turned;
+    d.state = drawState;
+    d.image = img;
+    d.serial = img->serial;
+    d.transparent = transparent;
+    d.mirrored = mirrored;
+    d.x = x;
+    d.y = y;
+    d.centerX = centerX;
+    d.centerY = centerY;
+    d.scale = scale;
+    d.angle = angle;
+    if (PlanTurned(&d))
+        ListDraw(d);
     return 0;
 }
 
@@ -492,26 +769,34 @@ void FillRect(int x, int y, int w, int h, uint32_t rgb) {
     const int y0 = std::max(0, y), y1 = std::min(ScreenHeight, y + h);
     if (x0 >= x1 || y0 >= y1)
         return;
-    WillDraw(FrameRegion{x0, y0, x1, y1});
-    const PixelWriter& writer = CurrentWriter();
-    for (int row = y0; row < y1; row++)
-        for (int col = x0; col < x1; col++)
-            writer.Put(&frame[row * ScreenWidth + col], rgb & 0xFFFFFF, 255);
+    Draw d{};
+    d.kind = DrawKind::Fill;
+    d.state = drawState;
+    d.box = FrameRegion{x0, y0, x1, y1};
+    d.x = x;
+    d.y = y;
+    d.width = w;
+    d.height = h;
+    d.rgb = rgb;
+    ListDraw(d);
 }
 
-void DrawCoverageMask(int x, int y, const uint8_t* mask, int w, int h, uint32_t rgb) {
+void DrawCoverageMask(int x, int y, const uint8_t* mask, uint64_t maskId, int w, int h,
+                      uint32_t rgb) {
     const int x0 = std::max(0, x), x1 = std::min(ScreenWidth, x + w);
     const int y0 = std::max(0, y), y1 = std::min(ScreenHeight, y + h);
-    if (x0 >= x1 || !compositing)
+    if (x0 >= x1 || y0 >= y1 || !compositing)
         return;
-    WillDraw(FrameRegion{x0, y0, x1, y1});
-    // Each row becomes a row of pixels in the colour with the coverage as alpha.
-    const PixelWriter& writer = CurrentWriter();
-    uint32_t span[ScreenWidth];
-    for (int row = y0; row < y1; row++) {
-        const uint8_t* m = &mask[(row - y) * w + (x0 - x)];
-        for (int col = 0; col < x1 - x0; col++)
-            span[col] = static_cast<uint32_t>(m[col]) << 24 | (rgb & 0xFFFFFF);
-        CompositeSpan(&frame[row * ScreenWidth + x0], span, x1 - x0, 0, writer);
-    }
+    Draw d{};
+    d.kind = DrawKind::Mask;
+    d.state = drawState;
+    d.box = FrameRegion{x0, y0, x1, y1};
+    d.x = x;
+    d.y = y;
+    d.width = w;
+    d.height = h;
+    d.rgb = rgb;
+    d.mask = mask;
+    d.maskId = maskId;
+    ListDraw(d);
 }

@@ -38,7 +38,9 @@ struct Glyph {
     int height;
     int advance;
     std::vector<uint8_t> coverage;
+    uint64_t serial; // which glyph made, for the compositor to tell glyphs apart
 };
+uint64_t glyphsMade = 0;
 
 // Trims a full cell of coverage to the box of its nonzero pixels.
 void TrimGlyph(Glyph& glyph, const std::vector<uint8_t>& cell, int cellWidth, int cellHeight) {
@@ -130,6 +132,7 @@ void CloseFont(Font& font) {
 }
 
 void ForgetGlyphsOf(int fontKey) {
+    DrawListedNow();
     for (auto it = glyphCache.begin(); it != glyphCache.end();)
         it = static_cast<int>(it->first >> 32) == fontKey ? glyphCache.erase(it) : std::next(it);
 }
@@ -176,7 +179,7 @@ const Glyph& GlyphOf(const Font& font, int fontKey, unsigned codePoint) {
     auto it = glyphCache.find(key);
     if (it != glyphCache.end())
         return it->second;
-    Glyph glyph = {0, 0, 0, 0, 0, {}};
+    Glyph glyph = {0, 0, 0, 0, 0, {}, ++glyphsMade};
     int minX, maxX, minY, maxY, advance;
     if (font.face && codePoint >= 0x20 &&
         TTF_GlyphMetrics32(font.face, codePoint, &minX, &maxX, &minY, &maxY, &advance) == 0) {
@@ -228,6 +231,10 @@ void FindFontFace() {
     }
 }
 
+bool FontLibraryOpen() {
+    return libraryOpen;
+}
+
 const std::string& GothicFacePath() {
     FindFontFace();
     return facePath;
@@ -236,6 +243,7 @@ const std::string& GothicFacePath() {
 void CloseFontLibrary() {
     ReleaseAllFonts();
     CloseFont(defaultFont);
+    DrawListedNow();
     glyphCache.clear();
     if (libraryOpen)
         TTF_Quit();
@@ -303,8 +311,8 @@ int DrawTextIn(int x, int y, const char* text, int length, uint32_t rgb, int fon
     for (int pos = 0; pos < length;) {
         const Glyph& glyph = GlyphOf(*f, font, DecodeCp932Char(text, length, &pos));
         if (!glyph.coverage.empty())
-            DrawCoverageMask(x + glyph.left, y + glyph.top, glyph.coverage.data(), glyph.width,
-                             glyph.height, rgb);
+            DrawCoverageMask(x + glyph.left, y + glyph.top, glyph.coverage.data(), glyph.serial,
+                             glyph.width, glyph.height, rgb);
         x += glyph.advance;
     }
     return 0;

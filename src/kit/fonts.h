@@ -25,3 +25,6 @@ size_t CachedGlyphCount();
 // The file of the Japanese Gothic face the fonts are made from (looked for first if it has
 // not been); empty when none was found.
 const std::string& GothicFacePath();
+
+// Whether OpenFontLibrary has run and CloseFontLibrary has not since.
+bool FontLibraryOpen();

@@ -3,6 +3,7 @@
 
 #include "kit/backend.h"
 #include "kit/base/handles.h"
+#include "kit/draw.h"
 #include "kit/files.h"
 #include "kit/images.h"
 #include "kit/kit.h"
@@ -141,6 +142,7 @@ int FreeImage(int image) {
     const Image* found = images.Find(image);
     if (!found)
         return -1;
+    DrawListedNow();
     pictureBytes -= PixelBytes(*found);
     if (found->pixels.empty())
         ForgetWaiting(image);
@@ -149,6 +151,7 @@ int FreeImage(int image) {
 }
 
 void ReleaseAllImages() {
+    DrawListedNow();
     images.Clear();
     waitingPictures.clear();
     pictureBytes = 0;

@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "kit/backend.h"
 #include "kit/files.h"
+#include "kit/fonts.h"
 #include "kit/images.h"
 
 namespace {
@@ -97,4 +99,10 @@ bool PictureSize(const char* path, int* width, int* height) {
     *width = image.width;
     *height = image.height;
     return true;
+}
+
+bool OpenProbeFonts() {
+    if (!FontLibraryOpen())
+        OpenFontLibrary();
+    return FontLibraryOpen() && !GothicFacePath().empty();
 }

@@ -15,3 +15,8 @@ std::string MediaProblem(const char* path, MediaKind kind);
 // The width and height of the picture at path as the game decodes it; false when it does not
 // exist or cannot be decoded.
 bool PictureSize(const char* path, int* width, int* height);
+
+// Opens the game's fonts without a window, so that fonts made with CreateFontToHandle measure
+// text as the game draws it; false when no Japanese Gothic face is installed (the game then
+// shows no text at all).
+bool OpenProbeFonts();

@@ -357,7 +357,7 @@ void DrawHintLine() {
     const CharacterRecord* record = Player();
     switch (hintState) {
     case DescriptionHint:
-        DrawTextGrid(stage.descriptionText, 175, 375);
+        DrawTextGrid(stage.descriptionText, DescriptionTextX, DescriptionTextY);
         break;
     case FreeHint:
         DrawText(175, 380, freeCommandText, black);

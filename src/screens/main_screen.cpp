@@ -51,7 +51,7 @@ void DrawSidePanelStep() {
     DrawSidePanel();
     DrawHintLine();
     if (stage.clickWaitShown && MarkImages[0] != 0)
-        DrawImage(545, 435, MarkImages[0], 1);
+        DrawImage(ClickMarkX, ClickMarkY, MarkImages[0], 1);
 }
 
 void DrawBalloon(int shown, const StageLayer& anchor, int pictureDx, int pictureDy, int textDx,
@@ -118,9 +118,9 @@ void DrawMainScreen() {
     }
     DrawSidePanelStep();
     const int shift = stage.viewMode == RoomView ? -40 : 0;
-    DrawBalloon(stage.hostBalloonShown, stage.layers[HostAnchorLayer], shift, -180, shift + 10,
-                -165);
-    DrawBalloon(stage.guestBalloonShown, GuestAnchor(), -40, -255, -30, -240);
+    DrawBalloon(stage.hostBalloonShown, stage.layers[HostAnchorLayer], shift, -180,
+                shift + BalloonTextInset, -165);
+    DrawBalloon(stage.guestBalloonShown, GuestAnchor(), -40, -255, -40 + BalloonTextInset, -240);
     if (boardOverlayOpen)
         DrawBoardOverlay();
     DrawWhiteFade();

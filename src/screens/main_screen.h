@@ -3,6 +3,16 @@
 
 #include "script/stage.h"
 
+// Where the description box's text starts; its rows end at the click marker, drawn at
+// (ClickMarkX, ClickMarkY) to their right.
+constexpr int DescriptionTextX = 175;
+constexpr int DescriptionTextY = 375;
+constexpr int ClickMarkX = 545;
+constexpr int ClickMarkY = 435;
+// A balloon's text starts this far right of its picture's left edge (and 15 below its top);
+// a balloon picture leaves as much room at its right.
+constexpr int BalloonTextInset = 10;
+
 // Draws the whole frame from the stage state; call it after the frame's input poll, since
 // the controls drawn in it read the pointer and take the click.
 void DrawMainScreen();

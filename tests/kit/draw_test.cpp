@@ -291,12 +291,14 @@ TEST_F(DrawTest, AFrameIsClearedUnlessItsFirstDrawCoversEveryPixel) {
     EXPECT_EQ(Pixel(300, 300), 0u) << "a frame with no draw is black";
 }
 
-// Frames whose first draw is the background the frame already holds redraw only what was
-// drawn over it and present only what changed; the frames shown must be those of drawing every
-// frame afresh. Random frames mix that background (moved, scaled, mirrored, loaded again into
-// its handle) with other first draws and keyed, turned, blended, shaded, filled and text draws
-// anywhere, with every frame composited and with every third.
-TEST_F(DrawTest, FramesDrawnOverTheHeldBackgroundShowAsFramesDrawnAfresh) {
+// A frame is drawn again only where its draws differ from those its pixels were drawn from;
+// the frames shown must be those of drawing every frame afresh. Random frames mix a
+// background (moved, scaled, mirrored, loaded again into its handle, or none) with keyed,
+// turned, blended, shaded, filled and text draws anywhere; a frame often repeats the one
+// before, wholly or with one draw moved or blended otherwise, or with one more draw at its
+// start or end; some draw more after the frame's wait, some free a picture they drew, with
+// every frame composited and with every third.
+TEST_F(DrawTest, FramesDrawnWhereTheirDrawsDifferShowAsFramesDrawnAfresh) {
     auto room = [](int shift) {
         return MakeBmp(640, 480, [shift](int x, int y) {
             return 0xFF000000u |
@@ -306,14 +308,20 @@ TEST_F(DrawTest, FramesDrawnOverTheHeldBackgroundShowAsFramesDrawnAfresh) {
     };
     WriteFile("PAMU/room.bmp", room(0));
     WriteFile("PAMU/other.bmp", room(77));
-    WriteFile("PAMU/sprite.bmp", MakeBmp(40, 40, [](int x, int y) {
-                  return x < 4 || y < 4
-                             ? Green
-                             : 0xFF000000u | static_cast<uint32_t>((x * 6) << 8 | (y * 6));
-              }));
-    uint8_t mask[16 * 16];
-    for (int i = 0; i < 16 * 16; i++)
-        mask[i] = static_cast<uint8_t>(i);
+    auto sprite = [](int tint) {
+        return MakeBmp(40, 40, [tint](int x, int y) {
+            return x < 4 || y < 4
+                       ? Green
+                       : 0xFF000000u | static_cast<uint32_t>(tint << 16 | (x * 6) << 8 | (y * 6));
+        });
+    };
+    WriteFile("PAMU/sprite.bmp", sprite(0));
+    WriteFile("PAMU/tinted.bmp", sprite(200));
+    uint8_t masks[2][16 * 16];
+    for (int i = 0; i < 16 * 16; i++) {
+        masks[0][i] = static_cast<uint8_t>(i);
+        masks[1][i] = static_cast<uint8_t>(255 - i);
+    }
 
     auto fnv = [](const uint32_t* pixels) {
         uint64_t h = 14695981039346656037ull;
@@ -321,7 +329,7 @@ TEST_F(DrawTest, FramesDrawnOverTheHeldBackgroundShowAsFramesDrawnAfresh) {
             h = (h ^ pixels[i]) * 1099511628211ull;
         return h;
     };
-    // Plays the same 300 frames; afresh, every frame starts from a reset compositor.
+    // Plays the same 400 frames; afresh, every frame starts from a reset compositor.
     auto play = [&](int drawEvery, bool afresh) {
         HeadlessConfig config;
         config.drawEvery = drawEvery;
@@ -330,14 +338,28 @@ TEST_F(DrawTest, FramesDrawnOverTheHeldBackgroundShowAsFramesDrawnAfresh) {
         RestartKit(config);
         int background = LoadImageFile("PAMU\\room.bmp");
         const int other = LoadImageFile("PAMU\\other.bmp");
-        const int sprite = LoadImageFile("PAMU\\sprite.bmp");
+        int sprites[2] = {LoadImageFile("PAMU\\sprite.bmp"), LoadImageFile("PAMU\\tinted.bmp")};
         std::mt19937 random(12345);
         auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-        for (int frame = 0; frame < 300; frame++) {
+        // A frame's draws come from its own seed; a frame that repeats the one before takes
+        // its seed, and may move one of its draws or add one.
+        uint32_t seed = 1;
+        for (int frame = 0; frame < 400; frame++) {
+            const int how = pick(8);
+            if (how >= 4)
+                seed = static_cast<uint32_t>(random());
+            const int moved = how == 1 ? pick(6) : -1;
+            const int reblended = how == 0 && pick(2) ? pick(6) : -1;
+            const bool extraFirst = how == 2, extraLast = how == 3;
+            const bool afterWait = pick(6) == 0, freeDrawn = pick(12) == 0;
+            std::mt19937 draws(seed);
+            auto take = [&](int n) { return static_cast<int>(draws() % static_cast<unsigned>(n)); };
             if (afresh)
                 ResetDrawing();
             ClearFrame();
-            switch (pick(10)) {
+            if (extraFirst)
+                FillRect(100, 100, 50, 50, 0x00FF00u);
+            switch (take(10)) {
             case 0: // nothing covers the frame
                 break;
             case 1:
@@ -350,44 +372,61 @@ TEST_F(DrawTest, FramesDrawnOverTheHeldBackgroundShowAsFramesDrawnAfresh) {
                 DrawImage(0, 0, other, 0);
                 break;
             case 4: // drawn over something else first
-                FillRect(pick(600), pick(400), 30, 30, 0x123456u);
+                FillRect(take(600), take(400), 30, 30, 0x123456u);
                 DrawImage(0, 0, background, 0);
                 break;
             case 5: // the background's slot freed and given to another picture
-                FreeImage(background);
-                background = LoadImageFile(frame % 2 ? "PAMU\\other.bmp" : "PAMU\\room.bmp");
+                if (how >= 4) {
+                    FreeImage(background);
+                    background = LoadImageFile(frame % 2 ? "PAMU\\other.bmp" : "PAMU\\room.bmp");
+                }
                 DrawImage(0, 0, background, 0);
                 break;
             default:
                 DrawImage(0, 0, background, 0);
                 break;
             }
-            for (int n = pick(5); n > 0; n--) {
-                const int x = pick(700) - 30, y = pick(540) - 30;
-                if (pick(3) == 0)
-                    SetBlendMode(1, pick(256));
-                if (pick(4) == 0)
-                    SetDrawBrightness(pick(256), 255, pick(256));
-                switch (pick(5)) {
+            const int count = take(6);
+            for (int n = 0; n < count; n++) {
+                if (n == 3 && afterWait)
+                    WaitMs(16);
+                const int x = take(700) - 30 + (n == moved ? 3 : 0), y = take(540) - 30;
+                if (take(3) == 0)
+                    SetBlendMode(1, take(256));
+                if (take(4) == 0)
+                    SetDrawBrightness(take(256), 255, take(256));
+                if (n == reblended)
+                    SetBlendMode(1, 77);
+                const int which = take(2);
+                switch (take(5)) {
                 case 0:
-                    DrawImage(x, y, sprite, 1);
+                    DrawImage(x, y, sprites[which], 1);
                     break;
                 case 1:
-                    DrawImageRotated(x, y, 20, 20, 0.5 + pick(30) / 10.0, pick(63) / 10.0, sprite,
-                                     pick(2), pick(2));
+                    DrawImageRotated(x, y, 20, 20, 0.5 + take(30) / 10.0, take(63) / 10.0,
+                                     sprites[which], take(2), take(2));
                     break;
                 case 2:
-                    FillRect(x, y, pick(50), pick(50), static_cast<uint32_t>(random()) & 0xFFFFFF);
+                    FillRect(x, y, take(50), take(50), static_cast<uint32_t>(draws()) & 0xFFFFFF);
                     break;
                 case 3:
-                    DrawLine(x, y, pick(640), pick(480), 0xABCDEF, 1 + pick(3));
+                    DrawLine(x, y, take(640), take(480), 0xABCDEF, 1 + take(3));
                     break;
                 default:
-                    DrawCoverageMask(x, y, mask, 16, 16, 0xFFEE00u);
+                    DrawCoverageMask(x, y, masks[which], static_cast<uint64_t>(which), 16, 16,
+                                     0xFFEE00u);
                     break;
                 }
                 SetBlendMode(0, 0);
                 SetDrawBrightness(255, 255, 255);
+            }
+            if (extraLast)
+                DrawImage(200, 200, sprites[1], 1);
+            if (freeDrawn) {
+                // A picture freed after it was drawn, and loaded again into a new handle.
+                FreeImage(sprites[1]);
+                sprites[1] = LoadImageFile("PAMU\\tinted.bmp");
+                DrawImage(10, 10, sprites[1], 1);
             }
             PresentFrame();
         }

@@ -13,6 +13,7 @@
 
 #include "frame/frame_state.h"
 #include "frame/overlays.h"
+#include "kit/images.h"
 #include "replay_session.h"
 #include "script/stage.h"
 #include "support/game_folder.h"
@@ -568,6 +569,175 @@ TEST_F(FrontScreensTest, TheTutorialTurnsEightPagesWithItsSounds) {
         if (clicks == 8) {
             EXPECT_EQ(run.FrameOf("se_12.wav"), 201);
             EXPECT_EQ(run.FrameOf("se_11.wav"), 131);
+        }
+    }
+}
+
+// What the tutorial's pages must show, page by page: each line's place, size and text (whose
+// width follows from its characters: a full-width one as wide as the font is high, a
+// single-byte one half as wide).
+struct TutorialLine {
+    int page, x, y, size;
+    const char* text; // UTF-8
+};
+const TutorialLine TutorialPageLines[] = {
+    {1, 300, 200, 16, "ふにゃもしていくがよいぞ！"},
+    {1, 300, 220, 16, "それがいまのあなたが積める善行なんだぞ！"},
+    {2, 300, 130, 16, "これからあなたは、"},
+    {2, 300, 150, 16, "選んだふにゃもと暮らすんだぞ。"},
+    {2, 300, 200, 16, "コマンドを選んでふにゃもの体の"},
+    {2, 300, 220, 16, "どこかをクリックするがよいぞ。"},
+    {2, 300, 270, 16, "何を、ふにゃもの体のどこにするかで、"},
+    {2, 300, 290, 16, "ふにゃもの反応が変わるんだぞ。"},
+    {3, 300, 130, 16, "他にも黒板を選んでふにゃもと"},
+    {3, 300, 150, 16, "今後の予定を共有したり、"},
+    {3, 300, 200, 16, "友だちふにゃもをよんで"},
+    {3, 300, 220, 16, "一緒にふにゃもしたり、"},
+    {3, 300, 270, 16, "いろいろためしてみるんだぞ。"},
+    {4, 300, 130, 16, "そうやって、ふにゃもと暮らすことで、"},
+    {4, 300, 150, 16, "ふにゃもも変わっていくんだぞ。"},
+    {4, 300, 200, 16, "どんなふにゃもになるか……"},
+    {4, 300, 220, 16, "それは、あなたしだいなんだぞ……"},
+    {4, 300, 270, 16, "ふにゃもの体力や健康、"},
+    {4, 300, 290, 16, "NP（ふにゃもポイント）を気にしないで"},
+    {4, 300, 310, 16, "あんまりふにゃもさせないと……"},
+    {5, 300, 200, 16, "……"},
+    {5, 340, 180, 40, "黒！"},
+    {5, 410, 200, 16, "なんだぞ！"},
+    {6, 300, 130, 16, "しばらくしたら、"},
+    {6, 300, 150, 16, "白黒つけにいってあげるから"},
+    {6, 300, 170, 16, "それまでがんばってふにゃもするんだぞ！"},
+    {6, 300, 220, 16, "あとあと、いんたーねっと☆につないで"},
+    {6, 300, 240, 16, "必ず新しい修正ぱっち？"},
+    {6, 300, 260, 16, "とかいうのを確認なんだぞ！"},
+    {6, 300, 280, 16, "じゃないと修正してやるんだぞー☆"},
+    {7, 300, 200, 16, "それじゃ、またねなんだぞー☆"},
+    {7, 300, 220, 16, "ふにゃもしていって……"},
+    {8, 300, 200, 28, "よいぞ！"},
+};
+
+// The cells of a line: the left edge of each character, and the right edge of the last.
+std::vector<int> CellEdges(const TutorialLine& line) {
+    std::vector<int> edges = {line.x};
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(line.text); *c;) {
+        const bool single = *c < 0x80;
+        c += single ? 1 : *c >= 0xF0 ? 4 : *c >= 0xE0 ? 3 : 2;
+        edges.push_back(edges.back() + (single ? line.size / 2 : line.size));
+    }
+    return edges;
+}
+
+bool Dark(const Image& shot, int x, int y) {
+    const uint32_t p = shot.pixels[static_cast<size_t>(y) * shot.width + x];
+    return ((p >> 16) & 255) < 100 && ((p >> 8) & 255) < 100 && (p & 255) < 100;
+}
+
+bool InkIn(const Image& shot, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++)
+            if (Dark(shot, x, y))
+                return true;
+    return false;
+}
+
+// The tutorial's pages on a white back: each shows its own lines and nothing else (every
+// line has ink in its first and last character cell, and no ink lies outside the lines),
+// the page sound plays on the clicks of pages 1 to 7, each time stopping the one still
+// playing, and the closing sound on page 8, all at full volume; the guide on layer 4 keeps
+// the opening's picture to page 4, shouts on page 5 and calms down from page 6.
+TEST_F(FrontScreensTest, TheTutorialShowsItsPagesInOrder) {
+    const auto solid = [](uint32_t colour) {
+        return MakePng(40, 40, [colour](int, int) { return colour; });
+    };
+    const uint32_t opening = 0xFF20A040, shouting = 0xFFD02020, calm = 0xFF2040D0;
+    WriteFile("game/PAMU/others/white_back.png",
+              MakePng(640, 480, [](int, int) { return 0xFFFFFFFFu; }));
+    WriteFile("game/PAMU/ch/guest/soru/soru_happy_01.png", solid(opening));
+    WriteFile("game/PAMU/ch/guest/soru/soru_gyah_01.png", solid(shouting));
+    WriteFile("game/PAMU/ch/guest/soru/soru_defo_01.png", solid(calm));
+    WriteTextFile("game/KEMU/event_pafu/ev_923.txt",
+                  "@@ch_flag@@ch_load_04 guest\\soru\\soru_happy_01.png;"
+                  "@@ch_px_04 40;@@ch_py_04 300;@@ee");
+    // A page sound long enough to be still playing at the next click.
+    WriteFile("game/PAMU/se/se_11.wav", MakeWav(400));
+    WriteFile("game/PAMU/se/se_12.wav", MakeWav(50));
+    Agreed();
+    std::vector<std::string> input = {"10 click " + std::string(Start),
+                                      "30 click " + SlotRow(0),
+                                      "50 click 340 200",
+                                      "70 click " + std::string(Yes),
+                                      "90 click " + std::string(Yes),
+                                      "110 click " + std::string(Yes)};
+    std::string shots;
+    for (int page = 1; page <= 8; page++) {
+        input.push_back(std::to_string(120 + 10 * page) + " click 300 300");
+        shots +=
+            " --shot " + std::to_string(115 + 10 * page) + ":page" + std::to_string(page) + ".png";
+    }
+    const Session run = PlaySession(input, 230, shots);
+
+    std::vector<std::string> sounds, expected;
+    for (size_t at = run.trace.find("se_1"); at != std::string::npos;
+         at = run.trace.find("se_1", at + 1)) {
+        const size_t start = run.trace.rfind("{\"frame\"", at);
+        const std::string line = run.trace.substr(start, run.trace.find('\n', at) - start);
+        if (line.find("se_11.wav") != std::string::npos ||
+            line.find("se_12.wav") != std::string::npos)
+            sounds.push_back(line);
+    }
+    for (int page = 1; page <= 8; page++) {
+        const std::string frame = "{\"frame\":" + std::to_string(121 + 10 * page);
+        if (page > 1 && page < 8)
+            expected.push_back(frame +
+                               ",\"event\":\"sound_stop\",\"path\":\"PAMU\\\\se\\\\se_11.wav\"}");
+        expected.push_back(frame + ",\"event\":\"sound\",\"path\":\"PAMU\\\\se\\\\se_" +
+                           (page < 8 ? "11" : "12") + ".wav\",\"type\":1,\"gain\":1}");
+    }
+    EXPECT_EQ(sounds, expected);
+    EXPECT_TRUE(run.Played(914)) << "the last page loads the slot";
+
+    for (int page = 1; page <= 8; page++) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        const std::string bytes = ReadFileText("page" + std::to_string(page) + ".png");
+        Image shot;
+        ASSERT_TRUE(
+            DecodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &shot));
+        ASSERT_EQ(shot.width, 640);
+        std::vector<bool> allowed(640 * 480, false);
+        for (const TutorialLine& line : TutorialPageLines) {
+            if (line.page != page)
+                continue;
+            const std::vector<int> edges = CellEdges(line);
+            const int top = line.y, bottom = line.y + line.size;
+            EXPECT_TRUE(InkIn(shot, edges[0], top, edges[1], bottom)) << line.text;
+            EXPECT_TRUE(InkIn(shot, edges[edges.size() - 2], top, edges.back(), bottom))
+                << line.text;
+            for (int y = top - 1; y <= bottom; y++)
+                for (int x = edges[0] - 1; x <= edges.back(); x++)
+                    allowed[static_cast<size_t>(y) * 640 + x] = true;
+        }
+        // Every page has the yellow title "　TUTORIAL" (Font40, its eight letters from x 360)
+        // and the dark "▼Click" (Font16, from x 555).
+        int yellow = 0;
+        for (int y = 70; y < 110; y++)
+            for (int x = 360; x < 520; x++)
+                yellow +=
+                    (shot.pixels[static_cast<size_t>(y) * 640 + x] | 0xFF000000u) == 0xFFFFFF00u;
+        EXPECT_GT(yellow, 200) << "the title";
+        EXPECT_TRUE(InkIn(shot, 555, 450, 611, 466)) << "the click mark";
+        // The page's text area, below the title and above the click mark.
+        int stray = 0;
+        for (int y = 120; y < 440; y++)
+            for (int x = 290; x < 640; x++)
+                stray += Dark(shot, x, y) && !allowed[static_cast<size_t>(y) * 640 + x];
+        EXPECT_EQ(stray, 0) << "ink outside the page's lines";
+        const uint32_t guide = page <= 4 ? opening : page == 5 ? shouting : calm;
+        for (const auto& point : {std::pair<int, int>{41, 301}, {60, 320}, {78, 338}}) {
+            const uint32_t pixel =
+                shot.pixels[static_cast<size_t>(point.second) * 640 + point.first] | 0xFF000000u;
+            EXPECT_EQ(pixel, guide)
+                << std::hex << "layer 4 at (" << std::dec << point.first << ", " << point.second
+                << ") is " << std::hex << pixel << ", its picture " << guide;
         }
     }
 }

@@ -116,19 +116,20 @@ class SamplePlaythroughTest : public ::testing::Test {
 TEST_F(SamplePlaythroughTest, FirstRunThroughTheTutorialIntoPlayAndOnToTheGoodEnding) {
     // The first start: the launch notice, the winged creature clicked, agreed; the title, an
     // empty slot, the winged creature chosen, a boy, the tutorial's eight pages; the day's
-    // greeting; then praise on the upper body.
+    // greeting; then praise on the upper body. The tutorial's guide speaks three balloons
+    // (who it is, where the commands are, when friends come) before the pages.
     std::vector<std::string> input = {
-        Click(100, "330 75"),   Click(140, Yes),       Click(300, Start),
-        Click(340, SlotRow(0)), Click(400, "340 200"), Click(440, Yes),
-        Click(480, Yes),        Click(520, Yes),       Click(660, "320 400")};
+        Click(100, "330 75"),  Click(140, Yes),       Click(300, Start),    Click(340, SlotRow(0)),
+        Click(400, "340 200"), Click(440, Yes),       Click(480, Yes),      Click(520, Yes),
+        Click(660, "320 400"), Click(740, "320 400"), Click(820, "320 400")};
     for (int page = 0; page < 8; page++)
-        input.push_back(Click(690 + 20 * page, "320 400"));
-    Taps(input, 900, 1080);
+        input.push_back(Click(850 + 20 * page, "320 400"));
+    Taps(input, 1060, 1240);
     for (const std::string& line :
-         {Click(1130, ModeButton), Click(1160, FreeTile(5)), Click(1180, UpperBody)})
+         {Click(1290, ModeButton), Click(1320, FreeTile(5)), Click(1340, UpperBody)})
         input.push_back(line);
-    Taps(input, 1230, 1500);
-    const Session first = PlaySession(input, 1600, Fixed);
+    Taps(input, 1390, 1660);
+    const Session first = PlaySession(input, 1760, Fixed);
     const std::vector<int> front = {900, 901, 902, 910, 911, 912, 916,
                                     917, 918, 921, 922, 923, 914, 915};
     ASSERT_EQ(first.scenes.size(), front.size() + 2) << first.trace;

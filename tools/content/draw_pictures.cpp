@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     DrawInterfacePictures();
     DrawBoardPictures();
     DrawFrontPictures();
+    DrawTutorialCards();
     DrawBackgrounds();
     DrawHostCreatures();
     DrawGuests();

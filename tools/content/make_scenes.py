@@ -91,11 +91,13 @@ MOODS = {"defo", "happy", "laugh", "angry", "sad", "cry", "surprise", "sleepy", 
 PROPS = {"heart", "sweat", "exclaim", "question", "note", "sparkle", "anger", "zzz",
          "onigiri", "nikuman", "cookie", "box", "mushroom", "ball"}
 
-# Characters per row, by where the text goes. The command view's balloon is the small one
-# (it starts at the creature's centre and must end inside the window); the host's balloon
-# in a visit is the visit balloon, as narrow (it starts 415 pixels in and must end inside the
-# window); the guest's and the room's are the normal one.
-WIDTH = {"small": 13, "visit": 13, "normal": 18, "think": 18, "shout": 18, "tell": 23}
+# Characters per row, by where the text goes: a row of full-width characters at 16 pixels
+# must fit its balloon picture less 10 pixels each side (funyamo-lint measures it), and the
+# description box's 370 pixels. The command view's balloon is the small one (230 pixels: it
+# starts at the creature's centre and must end inside the window); the host's balloon in a
+# visit is the visit balloon, narrower still (216 pixels: it starts 415 pixels in and must end
+# inside the window); the guest's and the room's are the normal one (320 pixels).
+WIDTH = {"small": 13, "visit": 12, "normal": 18, "think": 18, "shout": 18, "tell": 23}
 ROWS = 5
 
 # Where a prop's layer goes so that the prop shows at the creature's upper left:

@@ -81,24 +81,28 @@ void NoppoBody(cairo_t* cr, Mood mood) {
     DrawFace(cr, mood, -28, -108, 27);
 }
 
+void NoppoScarf(cairo_t* cr) {
+    RoundRect(cr, -78, -62, 116, 22, 10);
+    FillOutlined(cr, pal::rose, kLine);
+    RoundRect(cr, 8, -48, 22, 56, 8);
+    FillOutlined(cr, pal::rose, kLine);
+    for (int i = 0; i < 5; ++i) {
+        cairo_move_to(cr, -66 + i * 22, -60);
+        cairo_line_to(cr, -66 + i * 22, -42);
+    }
+    StrokeFlat(cr, pal::white, 3, 0.7);
+}
+
+void NoppoArms(cairo_t* cr) {
+    for (int side = -1; side <= 1; side += 2) {
+        Ellipse(cr, -20 + side * 88, 20, 16, 26);
+        FillOutlined(cr, kNoppo, kLine);
+    }
+}
+
 void NoppoParts() {
-    SaveGuest("noppo", "scarf_01", [](cairo_t* cr) {
-        RoundRect(cr, -78, -62, 116, 22, 10);
-        FillOutlined(cr, pal::rose, kLine);
-        RoundRect(cr, 8, -48, 22, 56, 8);
-        FillOutlined(cr, pal::rose, kLine);
-        for (int i = 0; i < 5; ++i) {
-            cairo_move_to(cr, -66 + i * 22, -60);
-            cairo_line_to(cr, -66 + i * 22, -42);
-        }
-        StrokeFlat(cr, pal::white, 3, 0.7);
-    });
-    SaveGuest("noppo", "arms_01", [](cairo_t* cr) {
-        for (int side = -1; side <= 1; side += 2) {
-            Ellipse(cr, -20 + side * 88, 20, 16, 26);
-            FillOutlined(cr, kNoppo, kLine);
-        }
-    });
+    SaveGuest("noppo", "scarf_01", NoppoScarf);
+    SaveGuest("noppo", "arms_01", NoppoArms);
 }
 
 // --- guest 3 ---
@@ -204,6 +208,12 @@ void GuestSet(const std::string& name, void (*body)(cairo_t*, Mood)) {
 }
 
 } // namespace
+
+void DrawFirstFriend(cairo_t* cr) {
+    NoppoBody(cr, Mood::Happy);
+    NoppoScarf(cr);
+    NoppoArms(cr);
+}
 
 void DrawGuests() {
     GuestSet("kinako", KinakoBody);

@@ -6,14 +6,13 @@
 #include <cmath>
 #include <string>
 
-namespace {
-
-// A pastel chip: the rounded button face that tiles and answers share.
 void Chip(cairo_t* cr, double x, double y, double w, double h, Rgb fill) {
     RoundRect(cr, x, y, w, h, std::min(8.0, h / 2.5));
     FillShaded(cr, fill, x + w / 2, y + h / 2, std::max(w, h) * 0.6, 1.5);
     Gloss(cr, x + w * 0.35, y + h * 0.3, w * 0.3, h * 0.22, 0.55);
 }
+
+namespace {
 
 // A window frame with a soft drop shadow, as the panels and the question window use.
 void Window(cairo_t* cr, double x, double y, double w, double h, Rgb fill, double radius) {
@@ -120,18 +119,9 @@ void ButtonIcon(cairo_t* cr, int button, double cx, double cy) {
 }
 
 void CircleButtons() {
-    const Rgb tones[4] = {pal::rose, Mix(pal::leaf, pal::ink, 0.15), pal::azure, pal::lilac};
     Canvas all = NewCanvas(300, 90);
     for (int i = 0; i < 4; ++i) {
-        double cx = 47 + 70 * i, cy = 43;
-        Ellipse(all.cr, cx + 2, cy + 3, 29, 29);
-        FillFlat(all.cr, pal::ink, 0.35);
-        Ellipse(all.cr, cx, cy, 28, 28);
-        FillShaded(all.cr, tones[i], cx, cy, 28, 2.5);
-        Ellipse(all.cr, cx, cy, 23, 23);
-        StrokeFlat(all.cr, pal::white, 1.2, 0.6);
-        Gloss(all.cr, cx - 8, cy - 12, 12, 7, 0.6);
-        ButtonIcon(all.cr, i, cx, cy - 19);
+        DrawCircleButton(all.cr, i, 47 + 70 * i, 43);
     }
     Save(all, "bu/btn_cir_all.png");
     for (int i = 1; i <= 4; ++i) {
@@ -246,6 +236,18 @@ void PlainBacks() {
 }
 
 } // namespace
+
+void DrawCircleButton(cairo_t* cr, int button, double cx, double cy) {
+    const Rgb tones[4] = {pal::rose, Mix(pal::leaf, pal::ink, 0.15), pal::azure, pal::lilac};
+    Ellipse(cr, cx + 2, cy + 3, 29, 29);
+    FillFlat(cr, pal::ink, 0.35);
+    Ellipse(cr, cx, cy, 28, 28);
+    FillShaded(cr, tones[button], cx, cy, 28, 2.5);
+    Ellipse(cr, cx, cy, 23, 23);
+    StrokeFlat(cr, pal::white, 1.2, 0.6);
+    Gloss(cr, cx - 8, cy - 12, 12, 7, 0.6);
+    ButtonIcon(cr, button, cx, cy - 19);
+}
 
 void DrawInterfacePictures() {
     PlainBacks();

@@ -14,6 +14,7 @@
 #include "facts.h"
 #include "findings.h"
 #include "lint.h"
+#include "text_width.h"
 
 namespace {
 
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
     }
     Findings findings;
     LintGameFolder(findings);
+    if (!TextFontsReady())
+        std::fputs("funyamo-lint: no Japanese Gothic font is installed, so the widths of texts "
+                   "were not measured (install fonts-ipafont-gothic)\n",
+                   stderr);
     const std::string out = json ? FindingsJson(findings) : FindingsText(findings);
     std::fputs(out.c_str(), stdout);
     return findings.list.empty() ? 0 : 1;

@@ -7,7 +7,11 @@
 #include <stdlib.h>
 #include <time.h>
 
-static FILE* present_log;
+/* The notes are kept in memory and written when the process ends, so that measuring the
+   frames adds no write to the system per frame to the process's CPU time. */
+enum { MaxNotes = 1 << 20 };
+static long long (*notes)[2];
+static int noted;
 
 static long long now_ns(void) {
     struct timespec t;
@@ -15,14 +19,27 @@ static long long now_ns(void) {
     return t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
+static void write_notes(void) {
+    const char* path = getenv("FUNYAMO_PRESENT_LOG");
+    FILE* log = fopen(path ? path : "/dev/null", "w");
+    if (!log)
+        return;
+    for (int i = 0; i < noted; i++)
+        fprintf(log, "%lld %lld\n", notes[i][0], notes[i][1]);
+    fclose(log);
+}
+
 static void note(long long start) {
-    if (!present_log) {
-        const char* path = getenv("FUNYAMO_PRESENT_LOG");
-        present_log = fopen(path ? path : "/dev/null", "w");
+    if (!notes) {
+        notes = malloc(sizeof *notes * MaxNotes);
+        if (!notes)
+            return;
+        atexit(write_notes);
     }
-    if (present_log) {
-        fprintf(present_log, "%lld %lld\n", start, now_ns() - start);
-        fflush(present_log);
+    if (noted < MaxNotes) {
+        notes[noted][0] = start;
+        notes[noted][1] = now_ns() - start;
+        noted++;
     }
 }
 

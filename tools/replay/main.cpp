@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_loop.h"
@@ -89,9 +90,10 @@ const char Usage[] =
     "                     under KEMU or PAMU changes, as F5 does in a preview; scene\n"
     "                     scripts are read again each time a scene starts anyway\n"
     "  --shot FRAME:PATH  write the presented frame FRAME as a 640x480 PNG (repeatable)\n"
-    "  --trace PATH       JSON Lines of events: scene, scene_end, message, sound,\n"
-    "                     sound_stop, music, music_stop, save, settings, exit (and preview\n"
-    "                     before each scene of a --scene list)\n"
+    "  --trace PATH       JSON Lines of events: scene, scene_end, message, sound (its\n"
+    "                     path, play type and gain, 0 silent to 1 full), sound_stop,\n"
+    "                     music, music_stop, save, settings, exit (and preview before\n"
+    "                     each scene of a --scene list)\n"
     "  --state PATH       one JSON object with the game's state at the end of the run\n"
     "  --sample N:PATH    every N frames, a CSV line of the runner's resident memory (KiB)\n"
     "                     and open file descriptors: for long runs such as the soak\n"
@@ -511,6 +513,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     FILE* frameTimes = nullptr;
+    std::vector<std::pair<int, long long>> frameTimesKept;
     if (!o.frameTimesPath.empty() &&
         !(frameTimes = std::fopen(FromStartDir(o.frameTimesPath, startDir).c_str(), "w"))) {
         std::fprintf(stderr, "funyamo-replay: cannot write %s\n", o.frameTimesPath.c_str());
@@ -572,10 +575,12 @@ int main(int argc, char** argv) {
             run.presented = frame + 1;
             TraceFramePresented(frame);
             if (frameTimes) {
+                // Kept in memory until the end, so that timing the frames costs the game no
+                // formatting or writing while it runs.
                 timespec t;
                 clock_gettime(CLOCK_MONOTONIC, &t);
-                std::fprintf(frameTimes, "%d %lld\n", frame,
-                             static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec);
+                frameTimesKept.push_back(
+                    {frame, static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec});
             }
             if (o.sampleEvery > 0 && frame % o.sampleEvery == 0)
                 SampleResources(frame);
@@ -607,7 +612,10 @@ int main(int argc, char** argv) {
                 };
             if (record)
                 w.recorder = [record](const HeadlessInput& e) {
+                    // Written out at once: a script driving the window reads the record to
+                    // know the window is up (its "focus on") and what it took.
                     std::fprintf(record, "%s\n", FormatInputEvent(e).c_str());
+                    std::fflush(record);
                 };
             UseWindowKit(w);
         } else {
@@ -674,8 +682,11 @@ int main(int argc, char** argv) {
     CloseResourceSamples();
     if (record)
         std::fclose(record);
-    if (frameTimes)
+    if (frameTimes) {
+        for (const auto& [frame, ns] : frameTimesKept)
+            std::fprintf(frameTimes, "%d %lld\n", frame, ns);
         std::fclose(frameTimes);
+    }
     if (!shotsWritten)
         std::fprintf(stderr, "funyamo-replay: a screenshot could not be written\n");
     return result;

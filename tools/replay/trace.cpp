@@ -46,10 +46,15 @@ void TraceRecord(const HeadlessRecord& r) {
     if (!traceFile)
         return;
     switch (r.type) {
-    case HeadlessRecordType::Sound:
+    case HeadlessRecordType::Sound: {
+        // The volume it starts at, 0 silent to 1 full: a switched-off effect still plays.
+        char gain[32];
+        std::snprintf(gain, sizeof gain, "%.4g", r.gain);
         Line(r.frame, "sound",
-             ",\"path\":" + Text(r.path) + ",\"type\":" + std::to_string(r.playType));
+             ",\"path\":" + Text(r.path) + ",\"type\":" + std::to_string(r.playType) +
+                 ",\"gain\":" + gain);
         break;
+    }
     case HeadlessRecordType::SoundStop:
         Line(r.frame, "sound_stop", ",\"path\":" + Text(r.path));
         break;
