@@ -99,14 +99,18 @@ void SetUpMedia() {
     SetDefaultFontSize(11);
     SetDefaultFontThickness(1);
     CreateSharedFonts();
+    NoteStartupStep("shared fonts made");
 
     InitStage();
     stage.bgImage = LoadImageFile(StartBackgroundPicture);
+    NoteStartupStep("start background loaded");
     LoadInterfaceImages();
+    NoteStartupStep("interface pictures loaded");
     currentSlot = -1;
     LoadEventTable();
     LoadParameterTable();
     SetNoteEntryColours();
+    NoteStartupStep("tables read");
 
     // Without the settings file this is a first run, which starts with the launch notice.
     frameState.sceneState = ReadSettings() ? TitleState : LaunchNoticeState;
@@ -116,7 +120,9 @@ void SetUpMedia() {
     }
     MusicVolume = musicOff ? 0 : 6;
     SoundEffectVolume = soundEffectsOff ? 0 : 255;
+    NoteStartupStep("settings read");
     LoadSoundEffects();
+    NoteStartupStep("sound effects loaded");
 
     SetCloseButtonQuits(0);
     SetWaitForVSync(0);
@@ -254,6 +260,8 @@ void RunFrame() {
     if (frameState.interfaceHidden)
         RevealHiddenInterface();
     DispatchScreen();
+    if (frameState.frameNumber == 1)
+        NoteStartupStep("first frame drawn");
     DrawFrameCounter();
     DrawReloadReport();
     frameState.pointerState = UpdatePointer(frameState.pointerState);
@@ -382,6 +390,7 @@ void ReloadContent(char* report, int size) {
 }
 
 int RunGame(const PlayStart* start, const PreviewSetup* setup) {
+    NoteStartupStep("game started");
     StartUp();
     if (InitPlatform() == -1)
         return -1;
@@ -392,6 +401,7 @@ int RunGame(const PlayStart* start, const PreviewSetup* setup) {
         ShutdownPlatform();
         return 1;
     }
+    NoteStartupStep("game folder locked");
     SetUpMedia();
     contentReloadRequested = 0;
     contentReloadReport[0] = 0;

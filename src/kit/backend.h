@@ -99,6 +99,8 @@ void CloseFontLibrary();
 void ReleaseAllSounds();
 void ReleaseAllDataFiles();
 void SeedRandom(uint64_t seed);
+// Ends the start-up report (kit.h's NoteStartupStep) as the first frame reaches the display.
+void ReportStartupSteps();
 // The calendar date and time a number of seconds after start (no time zone involved).
 DateTime DateTimeAfter(const DateTime& start, long long seconds);
 

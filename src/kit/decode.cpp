@@ -159,7 +159,59 @@ bool DecodeBmp(const unsigned char* bytes, size_t size, size_t maxPixels, Image*
     return true;
 }
 
+// The sides a JPEG header gives, read without decoding; false when it cannot be read.
+bool JpegSides(const unsigned char* bytes, size_t size, uint64_t* width, uint64_t* height) {
+    jpeg_decompress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JpegFail;
+    error.manager.output_message = [](j_common_ptr) {};
+    if (setjmp(error.escape)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    *width = info.image_width;
+    *height = info.image_height;
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 } // namespace
+
+bool ReadImageSides(const unsigned char* bytes, size_t size, int* width, int* height,
+                    size_t maxPixels) {
+    static const unsigned char pngMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    uint64_t w = 0, h = 0;
+    if (size >= 8 && std::memcmp(bytes, pngMagic, 8) == 0) {
+        png_image png;
+        std::memset(&png, 0, sizeof png);
+        png.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&png, bytes, size))
+            return false;
+        w = png.width;
+        h = png.height;
+        png_image_free(&png);
+    } else if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        if (!JpegSides(bytes, size, &w, &h))
+            return false;
+    } else if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+        int64_t bmpWidth, bmpHeight;
+        if (!BmpSides(bytes, size, &bmpWidth, &bmpHeight) || bmpWidth <= 0 || bmpHeight == 0)
+            return false;
+        w = static_cast<uint64_t>(bmpWidth);
+        h = static_cast<uint64_t>(bmpHeight);
+    } else {
+        return false;
+    }
+    if (w == 0 || h == 0 || !SidesAllowed(w, h, maxPixels))
+        return false;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+}
 
 bool DecodeImage(const unsigned char* bytes, size_t size, Image* out, size_t maxPixels) {
     static const unsigned char pngMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

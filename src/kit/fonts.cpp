@@ -20,9 +20,14 @@
 
 namespace {
 
+// A font's face is opened when its first text is drawn or measured (or before, in a frame's
+// spare wait): a game makes at start more fonts than its first frames write with.
 struct Font {
     TTF_Font* face;
     int antiAliased;
+    int size;
+    int thickness;
+    int faceTried; // the face was opened, or never can be
 };
 
 // A glyph's coverage, trimmed to the box of its inked pixels at (left, top) in its cell.
@@ -66,6 +71,9 @@ Font defaultFont;
 int defaultFontSize = 16;
 int defaultFontThickness = 6;
 std::string facePath;
+// The face is looked for when a font first needs it, or once the first frame is shown:
+// reading the system's font configuration takes longer than a frame.
+bool faceSearched = false;
 bool libraryOpen = false;
 // Glyphs by font handle (0 for the default font) and code point.
 std::unordered_map<uint64_t, Glyph> glyphCache;
@@ -101,19 +109,26 @@ std::string FindGothicFace() {
 }
 
 Font MakeFont(int size, int thickness, int antiAliased) {
-    Font font = {nullptr, antiAliased};
-    if (facePath.empty() || size <= 0 || size > 512)
-        return font;
-    font.face = TTF_OpenFont(facePath.c_str(), size);
-    if (font.face && thickness >= 7)
+    const int faceTried = size <= 0 || size > 512;
+    return Font{nullptr, antiAliased, size, thickness, faceTried};
+}
+
+void OpenFace(Font& font) {
+    if (font.faceTried)
+        return;
+    font.faceTried = 1;
+    if (!libraryOpen || GothicFacePath().empty())
+        return;
+    font.face = TTF_OpenFont(facePath.c_str(), font.size);
+    if (font.face && font.thickness >= 7)
         TTF_SetFontStyle(font.face, TTF_STYLE_BOLD);
-    return font;
 }
 
 void CloseFont(Font& font) {
     if (font.face)
         TTF_CloseFont(font.face);
     font.face = nullptr;
+    font.faceTried = 1;
 }
 
 void ForgetGlyphsOf(int fontKey) {
@@ -127,6 +142,14 @@ void RebuildDefaultFont() {
     ForgetGlyphsOf(0);
     if (libraryOpen)
         defaultFont = MakeFont(defaultFontSize, defaultFontThickness, 0);
+}
+
+// A font handle's font (0 the default font) with its face open; null for a bad handle.
+const Font* ReadyFont(int handle) {
+    Font* font = handle == 0 ? &defaultFont : fonts.Find(handle);
+    if (font)
+        OpenFace(*font);
+    return font;
 }
 
 // Renders one glyph alone and keeps its trimmed coverage in glyph.
@@ -186,6 +209,16 @@ int OpenFontLibrary() {
     if (TTF_Init() != 0)
         return -1;
     libraryOpen = true;
+    faceSearched = false;
+    facePath.clear();
+    RebuildDefaultFont();
+    return 0;
+}
+
+void FindFontFace() {
+    if (faceSearched || !libraryOpen)
+        return;
+    faceSearched = true;
     facePath = FindGothicFace();
     if (facePath.empty()) {
         // Without the face every text of the game is invisible, so the player is told in
@@ -196,8 +229,6 @@ int OpenFontLibrary() {
         std::fprintf(stderr, "funyamo: %s\n", text);
         ShowMessageBox(0, text, "ERROR");
     }
-    RebuildDefaultFont();
-    return 0;
 }
 
 bool FontLibraryOpen() {
@@ -205,6 +236,7 @@ bool FontLibraryOpen() {
 }
 
 const std::string& GothicFacePath() {
+    FindFontFace();
     return facePath;
 }
 
@@ -231,7 +263,7 @@ int CreateFontToHandle(const char* /*faceName*/, int size, int thickness, int fo
                        int /*identifier*/) {
     // Every font is the one Gothic face; font types 2 and up are anti-aliased.
     Font made = MakeFont(size, thickness, fontType >= 2);
-    if (!made.face)
+    if (made.faceTried)
         return -1;
     Font* font;
     const int handle = fonts.Add(&font);
@@ -261,11 +293,11 @@ int DeleteAllFonts() {
 }
 
 int MeasureTextWidth(const char* text, int byteCount) {
-    return text ? MeasureWith(defaultFont, 0, text, byteCount) : 0;
+    return text ? MeasureWith(*ReadyFont(0), 0, text, byteCount) : 0;
 }
 
 int MeasureTextWidthWithFont(const char* text, int byteCount, int font) {
-    const Font* f = fonts.Find(font);
+    const Font* f = font == 0 ? nullptr : ReadyFont(font);
     if (!f)
         return -1;
     return text ? MeasureWith(*f, font, text, byteCount) : 0;
@@ -273,7 +305,7 @@ int MeasureTextWidthWithFont(const char* text, int byteCount, int font) {
 
 // Draws text in a font from the top-left of its first cell; the default font when font is 0.
 int DrawTextIn(int x, int y, const char* text, int length, uint32_t rgb, int font) {
-    const Font* f = font == 0 ? &defaultFont : fonts.Find(font);
+    const Font* f = ReadyFont(font);
     if (!f)
         return -1;
     for (int pos = 0; pos < length;) {
@@ -287,7 +319,23 @@ int DrawTextIn(int x, int y, const char* text, int length, uint32_t rgb, int fon
 }
 
 int DefaultFontHeight() {
-    return defaultFont.face ? TTF_FontHeight(defaultFont.face) : defaultFontSize;
+    const Font* font = ReadyFont(0);
+    return font->face ? TTF_FontHeight(font->face) : defaultFontSize;
+}
+
+bool OpenWaitingFace() {
+    if (!faceSearched && libraryOpen) {
+        FindFontFace();
+        return true;
+    }
+    Font* waiting = defaultFont.faceTried ? nullptr : &defaultFont;
+    fonts.ForEach([&waiting](int, Font& font) {
+        if (!waiting && !font.faceTried)
+            waiting = &font;
+    });
+    if (waiting)
+        OpenFace(*waiting);
+    return waiting != nullptr;
 }
 
 int DrawTextWithFont(int x, int y, const char* text, int colour, int font, int /*outlineColour*/,

@@ -12,10 +12,18 @@ int DrawTextIn(int x, int y, const char* text, int length, uint32_t rgb, int fon
 // Line height of the default font in pixels.
 int DefaultFontHeight();
 
+// Looks for the Japanese Gothic face the fonts are made from, once after the font library
+// opens; without one the player is told, on standard error and in a box.
+void FindFontFace();
+// Looks for the face, or opens the face of one font made but not used yet; false when
+// neither is left to do.
+bool OpenWaitingFace();
+
 // Glyphs rasterised so far; drawing text again rasterises nothing new.
 size_t CachedGlyphCount();
 
-// The file of the Japanese Gothic face the fonts are made from; empty when none was found.
+// The file of the Japanese Gothic face the fonts are made from (looked for first if it has
+// not been); empty when none was found.
 const std::string& GothicFacePath();
 
 // Whether OpenFontLibrary has run and CloseFontLibrary has not since.

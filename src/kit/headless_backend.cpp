@@ -5,6 +5,7 @@
 #include "kit/backend.h"
 #include "kit/base/little_endian.h"
 #include "kit/draw.h"
+#include "kit/fonts.h"
 #include "kit/frame_changes.h"
 #include "kit/headless.h"
 #include "kit/input_journal.h"
@@ -141,6 +142,10 @@ void Prepare(const uint32_t* pixels, const FrameDamage& changed) {
 }
 
 void Present(const uint32_t*) {
+    // The twin tells of a missing face on its first frame, as the window does once its first
+    // frame is shown.
+    if (twin.presented == 0)
+        FindFontFace();
     if (twin.config.onPresent)
         twin.config.onPresent(twin.presented, twin.lastFrame.data());
     twin.presented++;

@@ -27,8 +27,13 @@ struct Image {
 // of the largest sides (8192 by 8192, 256 MB each) fit.
 constexpr size_t PictureBudgetBytes = size_t{512} << 20;
 
-// A loaded picture, or nullptr for a handle that is not valid.
+// A loaded picture, or nullptr for a handle that is not valid. A picture is decoded when it
+// is first found (or before, in a frame's spare wait): until then only its sides are known,
+// from its header. One that then fails to decode is released, its handle no longer valid.
 const Image* FindImage(int handle);
+
+// Decodes the picture loaded longest ago of those not decoded yet; false when none waits.
+bool DecodeWaitingPicture();
 
 // Bytes the pixels of the loaded pictures take now.
 size_t PictureBytesInUse();
@@ -38,3 +43,8 @@ size_t PictureBytesInUse();
 // allocated), or when memory runs out.
 bool DecodeImage(const unsigned char* bytes, size_t size, Image* out,
                  size_t maxPixels = PictureBudgetBytes / sizeof(uint32_t));
+// The sides the header of PNG, JPEG or BMP bytes gives, checked as DecodeImage checks them,
+// without decoding the picture; false when the header cannot be read or the sides are
+// refused.
+bool ReadImageSides(const unsigned char* bytes, size_t size, int* width, int* height,
+                    size_t maxPixels = PictureBudgetBytes / sizeof(uint32_t));

@@ -126,3 +126,8 @@ int LockGameFolder();
 // ownedByGame is 1; and whether the game window is the active one (has input focus).
 int ShowMessageBox(int ownedByGame, const char* text, const char* caption);
 int IsGameWindowActive();
+
+// Start-up report: with FUNYAMO_STARTUP_TIMES=1 in the environment, each step noted (a name
+// that lives as long as the program) is printed on standard error with its time once the
+// first frame is shown; otherwise noting does nothing.
+void NoteStartupStep(const char* step);

@@ -102,6 +102,7 @@ int InitPlatform() {
     ResetDrawing();
     SeedRandom(backend->randomSeed());
     OpenFontLibrary();
+    NoteStartupStep("font library open");
     return 0;
 }
 

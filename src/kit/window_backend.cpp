@@ -20,7 +20,9 @@
 
 #include "kit/backend.h"
 #include "kit/files.h"
+#include "kit/fonts.h"
 #include "kit/frame_changes.h"
+#include "kit/images.h"
 #include "kit/input_journal.h"
 #include "kit/kit.h"
 #include "kit/message_box_picture.h"
@@ -254,6 +256,7 @@ int Open(const char* captionUtf8) {
     // The click that brings the window to the front reaches the game too, as the player
     // expects; otherwise a click in the first moments after focus is dropped.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    NoteStartupStep("window backend opening");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "funyamo: there is no display to open the window on (%s)\n",
                      SDL_GetError());
@@ -272,7 +275,9 @@ int Open(const char* captionUtf8) {
     win = WindowState{};
     win.clockStartNs = MonotonicNs();
     SetInputRecorder(options.recorder);
+    NoteStartupStep("video started");
     win.window = CreateGameWindow(captionUtf8);
+    NoteStartupStep("window created");
     if (!win.window || !ChoosePresentation()) {
         std::fprintf(stderr, "funyamo: the window cannot be opened (%s)\n", SDL_GetError());
         if (win.window)
@@ -282,7 +287,9 @@ int Open(const char* captionUtf8) {
     }
     LayOutPicture();
     SDL_StopTextInput();
+    NoteStartupStep("window surface ready");
     OpenWindowSound();
+    NoteStartupStep("sound set up");
     return 0;
 }
 
@@ -390,10 +397,26 @@ void Present(const uint32_t* pixels) {
         PresentWithRenderer(pixels);
     else
         PresentOnSurface(pixels);
+    if (win.presented == 0)
+        ReportStartupSteps();
     if (options.onPresent)
         options.onPresent(win.presented, pixels);
     win.presented++;
 }
+// What start-up left for later, and pictures loaded but not yet drawn, are done in the
+// frames' waits once the first frame is shown: a step at a time (the audio device opened, a
+// sound or a picture decoded, a font's face opened), each begun only while enough of the wait
+// remains for it to end before the wait does, so that no frame is shown later for it.
+constexpr int64_t LeftoverStepRoomNs = 6000000;
+
+void DoLeftoverWork(int64_t untilNs) {
+    if (win.presented == 0)
+        return;
+    while (untilNs - MonotonicNs() >= LeftoverStepRoomNs)
+        if (!CatchUpWindowSound() && !DecodeWaitingPicture() && !OpenWaitingFace())
+            return;
+}
+
 uint32_t NowMs() {
     return static_cast<uint32_t>((MonotonicNs() - win.clockStartNs) / 1000000);
 }
@@ -403,6 +426,7 @@ uint32_t NowMs() {
 void SleepMs(int ms) {
     const int64_t until =
         win.clockStartNs + (static_cast<int64_t>(NowMs()) + (ms > 0 ? ms : 0)) * 1000000;
+    DoLeftoverWork(until);
     timespec t{static_cast<time_t>(until / 1000000000), static_cast<long>(until % 1000000000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
     }

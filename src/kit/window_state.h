@@ -53,10 +53,14 @@ void PumpWindowEvents();
 void ShowWindowCursor(int flag);
 void WindowInputMethod(int on);
 
-// The window's sound (window_sound.cpp), through SDL_mixer: opened after the window, and
-// without an audio device the game runs silent.
+// The window's sound (window_sound.cpp), through SDL_mixer: without an audio device the game
+// runs silent. The device opens after the first frame is shown, or as soon as something
+// must play.
 void OpenWindowSound();
 void CloseWindowSound();
+// One step of the sound's start-up left for the frames' waits: opening the device, then
+// making ready one sound loaded before it opened. False when nothing is left.
+bool CatchUpWindowSound();
 int WindowSoundLoad(const char* path, const unsigned char* bytes, size_t size, int voices);
 void WindowSoundFree(int id);
 void WindowSoundPlay(int id, int voice, int loop);

@@ -140,6 +140,33 @@ TEST_F(DecodeTest, PicturesTogetherStayWithinTheBudget) {
     FreeImage(b);
 }
 
+// A picture's header is read when it is loaded, its pixels when it is first looked at: one
+// whose pixels then fail is released (its memory given back), and a picture is keyed with the
+// transparent colour of its load, whenever it is decoded.
+TEST_F(DecodeTest, PicturesAreDecodedWhenFirstLookedAtAsTheyWereLoaded) {
+    WriteFile("PAMU/short.png", PngClaiming(2, 2));
+    WriteFile("PAMU/keyed.bmp",
+              MakeBmp(2, 1, [](int x, int) { return x == 0 ? 0xFF00FF00u : 0xFFFF0000u; }));
+    const size_t before = PictureBytesInUse();
+    const int broken = LoadImageFile("PAMU\\short.png");
+    ASSERT_GT(broken, 0) << "the header alone is sound";
+    EXPECT_EQ(PictureBytesInUse(), before + 2 * 2 * 4);
+    EXPECT_EQ(FindImage(broken), nullptr) << "one pixel where the header gives four";
+    EXPECT_EQ(FreeImage(broken), -1) << "released when its pixels failed";
+    EXPECT_EQ(PictureBytesInUse(), before);
+
+    const int keyed = LoadImageFile("PAMU\\keyed.bmp");
+    SetTransparentColor(255, 0, 0);
+    const Image* image = FindImage(keyed);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->pixels.size(), 2u);
+    EXPECT_EQ(image->pixels[0], 0x0000FF00u) << "green was the transparent colour at the load";
+    EXPECT_EQ(image->pixels[1], 0xFFFF0000u);
+    EXPECT_EQ(image->visibleLeft, 1);
+    EXPECT_EQ(FreeImage(keyed), 0);
+    EXPECT_EQ(PictureBytesInUse(), before);
+}
+
 // A folder full of pictures claiming 8192 by 8192 on every layer, under the 2 GB address
 // space a small machine gives: the pictures past the budget are missing, and the game plays
 // the scene to its end and runs to its last frame.

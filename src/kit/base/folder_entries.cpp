@@ -28,9 +28,17 @@ struct FolderListing {
 };
 std::unordered_map<std::string, FolderListing> folderListings;
 constexpr size_t kMaxFolderListings = 64;
-// A change within this long after a folder was read might not move its modification time
-// (coarse file system clocks), so until then the listing is not trusted.
-constexpr int64_t kClockGrainNs = 2000000000;
+// A change within this long after a folder's last change might not move its modification
+// time, so a listing read that soon is not trusted. File systems that keep fractions of a
+// second stamp with the kernel's clock tick (10 ms at most); those that keep whole seconds
+// (FAT keeps two) are given two seconds. A game folder made just before the game starts is
+// then listed again only for the first moments, not on every file the game opens.
+constexpr int64_t kCoarseClockGrainNs = 2000000000;
+constexpr int64_t kFineClockGrainNs = 20000000;
+
+int64_t ClockGrainNs(const timespec& modified) {
+    return modified.tv_nsec == 0 ? kCoarseClockGrainNs : kFineClockGrainNs;
+}
 
 int64_t Nanoseconds(const timespec& t) {
     return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
@@ -47,7 +55,8 @@ const FolderListing* ListFolder(const std::string& dir) {
     if (known != folderListings.end()) {
         const FolderListing& l = known->second;
         if (l.device == st.st_dev && l.inode == st.st_ino &&
-            l.modifiedNs == Nanoseconds(st.st_mtim) && l.readNs - l.modifiedNs > kClockGrainNs)
+            l.modifiedNs == Nanoseconds(st.st_mtim) &&
+            l.readNs - l.modifiedNs > ClockGrainNs(st.st_mtim))
             return &l;
         folderListings.erase(known);
     }
