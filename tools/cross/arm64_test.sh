@@ -3,6 +3,8 @@
 # qemu-aarch64, then checks that the arm64 twin draws the same pixels as the x86-64 one.
 #   tools/cross/arm64_test.sh            set up what is missing, build, test, compare
 #   tools/cross/arm64_test.sh --build    set up and build only
+#   tools/cross/arm64_test.sh -- ARGS    test with these ctest options too, e.g. "-- -L quick"
+#                                        (the whole run takes hours under emulation)
 # Folders (environment): FUNYAMO_ARM64_SYSROOT (/var/cache/funyamo-arm64-sysroot), the arm64
 # libraries; FUNYAMO_NATIVE_BUILD (build), the x86-64 build whose game folder the arm64 build
 # plays and whose tests it is compared with; FUNYAMO_ARM64_BUILD (build-arm64).
@@ -23,11 +25,14 @@ only_build=false
 case "${1:-}" in
 "") ;;
 --build) only_build=true ;;
+--) shift ;;
 *)
-    echo "usage: $0 [--build]" >&2
+    echo "usage: $0 [--build | -- CTEST_OPTIONS...]" >&2
     exit 2
     ;;
 esac
+[ "${1:-}" = --build ] && shift
+selection=("$@")
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -114,11 +119,19 @@ cmake -S . -B "$cross" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
     -DFUNYAMO_CONTENT_FROM="$(realpath "$native")" "${launcher[@]}" >/dev/null
 nice -n 10 cmake --build "$cross" -j $jobs
 file "$cross/funyamo-replay" | grep -q 'ARM aarch64'
+# The game's arithmetic rounds as on x86-64: no multiply and add fused into one instruction
+# (the build says -ffp-contract=off).
+fused=$(aarch64-linux-gnu-objdump -d "$cross/funyamo-replay" | grep -cE '\sfn?m(add|sub)\s' || true)
+if [ "$fused" -ne 0 ]; then
+    echo "arm64: $fused fused multiply-adds in funyamo-replay" >&2
+    exit 1
+fi
 $only_build && exit 0
 
 # The headless tests, natively and under qemu. The real-window tests (label window) need Xvfb
 # and an X server's timing, which are not what this compares, so both runs leave them out.
-# Under qemu a test takes five to twenty times longer: the slow tests get longer timeouts.
+# Under qemu a test takes five to twenty times longer: tests without a timeout of their own get
+# half an hour; one that runs out of its own (the soak, the kills) shows as a difference.
 run_tests() { # run_tests BUILD LOG [ctest options...]
     local dir=$1 log=$2
     shift 2
@@ -133,14 +146,15 @@ results() {
 mkdir -p "$cross/arm64-report"
 report=$cross/arm64-report
 log "running the tests natively in $native"
-run_tests "$native" "$report/native.log"
+run_tests "$native" "$report/native.log" "${selection[@]}"
 log "running the tests under qemu-aarch64 in $cross"
-run_tests "$cross" "$report/arm64.log" --timeout 1800
+run_tests "$cross" "$report/arm64.log" --timeout 1800 "${selection[@]}"
 results "$report/native.log" >"$report/native.txt"
 results "$report/arm64.log" >"$report/arm64.txt"
 for arch in native arm64; do
-    log "$arch: $(grep -c ' Passed$' "$report/$arch.txt") passed, $(grep -vc ' Passed$' "$report/$arch.txt") not," \
-        "$(cat "$report/$arch.log.seconds") s"
+    log "$arch: $(grep -c ' Passed$' "$report/$arch.txt") passed," \
+        "$(grep -c ' Skipped$' "$report/$arch.txt") skipped," \
+        "$(grep -vcE ' (Passed|Skipped)$' "$report/$arch.txt") failed in $(cat "$report/$arch.log.seconds") s"
 done
 status=0
 if ! diff "$report/native.txt" "$report/arm64.txt" >"$report/differences.txt"; then
