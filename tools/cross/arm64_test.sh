@@ -4,7 +4,7 @@
 #   tools/cross/arm64_test.sh            set up what is missing, build, test, compare
 #   tools/cross/arm64_test.sh --build    set up and build only
 #   tools/cross/arm64_test.sh -- ARGS    test with these ctest options too, e.g. "-- -L quick"
-#                                        (the whole run takes hours under emulation)
+#                                        (all the tests take about half an hour under qemu)
 # Folders (environment): FUNYAMO_ARM64_SYSROOT (/var/cache/funyamo-arm64-sysroot), the arm64
 # libraries; FUNYAMO_NATIVE_BUILD (build), the x86-64 build whose game folder the arm64 build
 # plays and whose tests it is compared with; FUNYAMO_ARM64_BUILD (build-arm64).
