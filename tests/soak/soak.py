@@ -95,16 +95,19 @@ def player_input(frames, seed):
 # (with MALLOC_MMAP_THRESHOLD_=131072 there is none). The plain game's 24 hours show two or
 # three such steps, the packed game's six (1.1 MB in all). A leak holds what it takes, so it
 # raises the memory held by live allocations (the runner's heap_kib) as well, which the
-# allocator's steps leave as it was. So:
-# - the heap in use may pass its first-hour top by MAX_HEAP_GROWTH_KIB at most: what is
-#   loaded at one moment (a tune, the pictures of a scene) differs by less than a tune from
-#   the first hour's most, while a leak keeps adding;
+# allocator's steps leave as it was. What is loaded at one moment (a tune, the pictures of
+# a scene) moves the heap in use by megabytes, but it comes back down to the same floor
+# whenever little is loaded, hour after hour (the 24-hour soaks' floors move by 150 KiB, two
+# hours' by 370 KiB at most), while a leak lifts it: one of 1 KiB a scene, planted once,
+# lifted it 700 KiB in six hours. So:
+# - the floor of the heap in use (its least) over the last third of the samples after the
+#   first hour may be at most MAX_FLOOR_RISE_KIB above its floor over the first third;
 # - a new resident peak is the allocator's when the heap in use is then within
 #   HEAP_SLACK_KIB of its first-hour top, and held memory otherwise; held ones may come
 #   MAX_HELD_STEPS times, the allocator's any number of times;
 # - resident memory may grow MAX_GROWTH_KIB in all, steps of both kinds together.
 # Without heap_kib (another C library) every new resident peak counts as held.
-MAX_HEAP_GROWTH_KIB = 1024
+MAX_FLOOR_RISE_KIB = 512
 HEAP_SLACK_KIB = 512
 MAX_HELD_STEPS = 3
 MAX_GROWTH_KIB = 4096
@@ -123,10 +126,12 @@ def memory_problems(early, late):
             (allocator if own else held).append((frame, rss - peak))
             peak = rss
     problems = []
-    heap_growth = max(r[3] for r in late) - settled_heap
-    if heap_known and heap_growth > MAX_HEAP_GROWTH_KIB:
-        problems.append(f"the heap in use grew {heap_growth} KiB over its first-hour top, more "
-                        f"than {MAX_HEAP_GROWTH_KIB}")
+    third = max(1, len(late) // 3)
+    floor_rise = min(r[3] for r in late[-third:]) - min(r[3] for r in late[:third])
+    if heap_known and floor_rise > MAX_FLOOR_RISE_KIB:
+        problems.append(f"the floor of the heap in use rose {floor_rise} KiB from the first third "
+                        f"of the run after the first hour to the last, more than "
+                        f"{MAX_FLOOR_RISE_KIB}")
     if len(held) > MAX_HELD_STEPS:
         problems.append(f"resident memory kept growing with the heap in use: {len(held)} new "
                         f"peaks after the first hour, more than {MAX_HELD_STEPS} "
