@@ -97,7 +97,7 @@ def player_input(frames, seed):
 # raises the memory held by live allocations (the runner's heap_kib) as well, which the
 # allocator's steps leave as it was. What is loaded at one moment (a tune, the pictures of
 # a scene) moves the heap in use by megabytes, but it comes back down to the same floor
-# whenever little is loaded, hour after hour (the 24-hour soaks' floors move by 150 KiB, two
+# whenever little is loaded, hour after hour (the 24-hour soaks' floors move by 200 KiB, two
 # hours' by 370 KiB at most), while a leak lifts it: one of 1 KiB a scene, planted once,
 # lifted it 700 KiB in six hours. So:
 # - the floor of the heap in use (its least) over the last third of the samples after the
