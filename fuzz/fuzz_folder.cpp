@@ -11,7 +11,7 @@
 
 namespace {
 
-char folder[] = "/tmp/funyamo-fuzz-XXXXXX";
+char folder[4096];
 
 void RemoveFolder() {
     const std::string command = std::string("rm -rf '") + folder + "'";
@@ -22,7 +22,11 @@ void RemoveFolder() {
 } // namespace
 
 void EnterFuzzFolder(std::initializer_list<const char*> folders) {
-    if (!mkdtemp(folder) || chdir(folder) != 0)
+    const char* parent = std::getenv("TMPDIR");
+    const int length = std::snprintf(folder, sizeof folder, "%s/funyamo-fuzz-XXXXXX",
+                                     parent && parent[0] ? parent : "/tmp");
+    if (length < 0 || static_cast<size_t>(length) >= sizeof folder || !mkdtemp(folder) ||
+        chdir(folder) != 0)
         std::abort();
     std::atexit(RemoveFolder);
     for (const char* dir : folders)

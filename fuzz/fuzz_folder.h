@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <initializer_list>
 
-// Makes a fresh folder under /tmp, moves into it and has it removed at exit; then makes
-// the given folders inside it. Aborts when any of that fails.
+// Makes a fresh folder under $TMPDIR (or /tmp), moves into it and has it removed at exit;
+// then makes the given folders inside it. Aborts when any of that fails.
 void EnterFuzzFolder(std::initializer_list<const char*> folders);
 
 // Writes size bytes to path, replacing it; aborts when it cannot.

@@ -84,6 +84,17 @@ esac
 
 # Inputs that fail are kept in build-fuzz/artifacts.
 mkdir -p "$build/artifacts"
+# The targets' scratch game folders go in memory (/dev/shm) where there is such a folder,
+# else in the build folder, never in /tmp: every content open reads the listing of each
+# folder above the game folder again when it changed in the last two seconds, and /tmp on a
+# shared machine changes all the time. In memory a save's flushes do not wait for a disk
+# that others keep busy (a flush stalled 21 s there once).
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+else
+    mkdir -p "$build/tmp"
+    export TMPDIR=$build/tmp
+fi
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

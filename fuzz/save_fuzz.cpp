@@ -2,16 +2,28 @@
 // "system.dat". Its first byte chooses the slot clicked on the title and whether its
 // DELETE column is clicked; the next six bytes give each slot file's length in bytes
 // taken from the input in turn (0xFF: no file, 0xFE: a folder in its place); the rest is
-// system.dat, absent when nothing is left. The whole game then runs from start-up on the
-// headless twin for a few seconds of scripted clicks: through the title and its slot list
-// to play, where the board, the command view, the status panel and the options menu's
-// sound switches read and rewrite what was loaded, and out through the normal shutdown.
-// Its scenes end at once and its tables are empty. Every 64th frame is composited.
+// system.dat, absent when nothing is left. The game then plays a run of a few seconds of
+// scripted clicks on the headless twin: from reading system.dat through the title and its
+// slot list to play, where the board, the command view, the status panel and the options
+// menu's sound switches read and rewrite what was loaded, and out through the run's end,
+// which saves the creature in play. Its scenes end at once and its tables are empty.
+// Every 64th frame is composited.
+//
+// The game starts once (the kit, fonts, interface pictures and sound effects), as starting
+// it costs far more than a run; each input is a run of its own on that start, from fresh
+// game state, the twin's clock, input and random numbers started over, and the slot and
+// settings globals as a new process has them, so that an input plays the same whatever
+// ran before it. The game folder's clock is set back after the files are written, each
+// input to a time of its own: the file layer then reads the folder's listing once per
+// input, as it does for a folder not written in the last two seconds, instead of at every
+// open.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +31,8 @@
 #include "app/main_loop.h"
 #include "fuzz_folder.h"
 #include "kit/headless.h"
+#include "save/settings.h"
+#include "save/slots.h"
 
 namespace {
 
@@ -34,6 +48,16 @@ void AddClick(std::vector<HeadlessInput>* input, int frame, int x, int y, int bu
     input->push_back(HeadlessInput{frame, HeadlessInputType::Press, 0, 0, button, ""});
     input->push_back(HeadlessInput{frame + 1, HeadlessInputType::Release, 0, 0, button, ""});
 }
+
+// Sets a folder's modification time back to a time of this input's own, long past.
+void SetFolderClockBack(const char* path, long input) {
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {1000000000 + input / 1000000000, input % 1000000000}};
+    if (utimensat(AT_FDCWD, path, times, 0) != 0)
+        std::abort();
+}
+
+long inputsRun = 0;
 
 } // namespace
 
@@ -51,19 +75,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         WriteText(std::string("KEMU/par/par_") + kind + ".csv", "scene,hp\n-,\n");
         WriteText(std::string("KEMU/par/ev_") + kind + ".csv", "scene,command\n-,\n");
     }
+    if (mkdir("save", 0755) != 0)
+        std::abort();
+    UseHeadlessKit(HeadlessConfig{});
+    if (OpenGame() != 0)
+        std::abort();
+    std::atexit(CloseGame);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::filesystem::remove_all("save");
     std::filesystem::remove_all("system.dat");
-    if (mkdir("save", 0755) != 0)
-        std::abort();
     size_t at = 7;
     for (int slot = 0; slot < 6; slot++) {
         const int length = 1 + slot < static_cast<int>(size) ? data[1 + slot] : 0xFF;
         char path[32];
         std::snprintf(path, sizeof path, "save/save_%d.dat", slot);
+        std::filesystem::remove_all(path);
         if (length == 0xFE && mkdir(path, 0755) != 0)
             std::abort();
         if (length >= 0xFE)
@@ -74,6 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (at < size)
         WriteBytes("system.dat", data + at, size - at);
+    inputsRun++;
+    SetFolderClockBack(".", inputsRun);
+    SetFolderClockBack("save", inputsRun);
 
     const int choice = size > 0 ? data[0] : 0;
     const int rowY = 40 + 80 * (choice % 6);
@@ -99,7 +130,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.input = std::move(input);
     config.frameLimit = FrameLimit;
     config.drawEvery = 64;
-    UseHeadlessKit(config);
-    RunGame();
+    RestartHeadlessRun(config);
+    for (CharacterRecord& record : slotRecords)
+        record = CharacterRecord{};
+    for (DateTime& date : slotDates)
+        date = DateTime{};
+    std::memset(boardNotes, 0, sizeof boardNotes);
+    for (DateTime& date : boardNoteDates)
+        date = DateTime{};
+    soundEffectsOff = 0;
+    musicOff = 0;
+    PlayGameRun();
     return 0;
 }

@@ -69,16 +69,8 @@ int RunStep(int (*step)(int), int sceneStep) {
     return step ? step(sceneStep) : 0;
 }
 
-void StartUp() {
-    InitFrameState();
-    InitInput();
-    InitHover();
-    InitInterpreter();
-    InitFollowUps();
-    InitPlayState();
-    InitCommandMenu();
-    InitBlackboard();
-
+// The kit's settings for the window, before it opens.
+void SetUpWindow() {
     SetScreenMode(640, 480, 16, 60);
     ChangeWindowMode(1);
     SetWindowTitle(GameTitle);
@@ -86,7 +78,9 @@ void StartUp() {
     SetLogEnabled(0);
 }
 
-void SetUpMedia() {
+// What every run of the game shares: the kit's settings, the fonts, the interface pictures
+// and the sound effects.
+void LoadMedia() {
     SetArchiveExtension("PKX");
     SetArchiveKey(GameArchiveKey());
     SetArchiveLookup(1);
@@ -100,16 +94,33 @@ void SetUpMedia() {
     SetDefaultFontThickness(1);
     CreateSharedFonts();
     NoteStartupStep("shared fonts made");
+    LoadInterfaceImages();
+    NoteStartupStep("interface pictures loaded");
+    SetNoteEntryColours();
+    LoadSoundEffects();
+    NoteStartupStep("sound effects loaded");
+
+    SetCloseButtonQuits(0);
+    SetWaitForVSync(0);
+}
+
+// A run's start: fresh game state, the start picture, the tables and the settings file.
+void StartRun() {
+    InitFrameState();
+    InitInput();
+    InitHover();
+    InitInterpreter();
+    InitFollowUps();
+    InitPlayState();
+    InitCommandMenu();
+    InitBlackboard();
 
     InitStage();
     stage.bgImage = LoadImageFile(StartBackgroundPicture);
     NoteStartupStep("start background loaded");
-    LoadInterfaceImages();
-    NoteStartupStep("interface pictures loaded");
     currentSlot = -1;
     LoadEventTable();
     LoadParameterTable();
-    SetNoteEntryColours();
     NoteStartupStep("tables read");
 
     // Without the settings file this is a first run, which starts with the launch notice.
@@ -120,12 +131,9 @@ void SetUpMedia() {
     }
     MusicVolume = musicOff ? 0 : 6;
     SoundEffectVolume = soundEffectsOff ? 0 : 255;
+    for (int effect : SoundEffects)
+        SetSoundVolume(SoundEffectVolume, effect);
     NoteStartupStep("settings read");
-    LoadSoundEffects();
-    NoteStartupStep("sound effects loaded");
-
-    SetCloseButtonQuits(0);
-    SetWaitForVSync(0);
 }
 
 void CountFrame(int now) {
@@ -274,7 +282,9 @@ void RunFrame() {
         QuitCheck();
 }
 
-void ShutDown() {
+// A run's end: the sounds stop and a creature in play is saved; the run's note fields and
+// stage pictures are let go.
+void EndRun() {
     if (IsMusicPlaying())
         StopMusicFile();
     for (int effect : SoundEffects)
@@ -282,22 +292,12 @@ void ShutDown() {
             StopSound(effect);
     if (frameState.sceneState >= PlayState)
         WriteCurrentSlot();
-    DeleteAllSounds();
     DeleteAllTextInputs();
-    DeleteAllFonts();
-
     FreeImageTable(&stage.bgImage, 1);
     for (StageLayer& layer : stage.layers)
         FreeImageTable(&layer.image, 1);
-    FreeImageTable(CommandImages, 7);
-    FreeImageTable(CircleButtonImages, 5);
-    FreeImageTable(SideMenuImages, 2);
     FreeImageTable(&stage.whiteImage, 1);
-    FreeImageTable(MarkImages, 3);
-    FreeImageTable(MenuImages, 3);
-    FreeImageTable(QuestionImages, 2);
-    FreeImageTable(&CursorImages[1], 1);
-    ShutdownPlatform();
+    FreeImageTable(&stage.balloonImage, 1);
 }
 
 // A creature of the preview's kind as one that reached its level has it: the level's
@@ -389,9 +389,9 @@ void ReloadContent(char* report, int size) {
                   "reloaded the tables, the room, %d layer pictures and the interface", pictures);
 }
 
-int RunGame(const PlayStart* start, const PreviewSetup* setup) {
+int OpenGame() {
     NoteStartupStep("game started");
-    StartUp();
+    SetUpWindow();
     if (InitPlatform() == -1)
         return -1;
     // Two games on one folder would each rewrite the files from their own memory, undoing
@@ -402,7 +402,12 @@ int RunGame(const PlayStart* start, const PreviewSetup* setup) {
         return 1;
     }
     NoteStartupStep("game folder locked");
-    SetUpMedia();
+    LoadMedia();
+    return 0;
+}
+
+void PlayGameRun(const PlayStart* start, const PreviewSetup* setup) {
+    StartRun();
     contentReloadRequested = 0;
     contentReloadReport[0] = 0;
     contentReloads = 0;
@@ -418,7 +423,28 @@ int RunGame(const PlayStart* start, const PreviewSetup* setup) {
     }
     if (gameObserver.loopEnded)
         gameObserver.loopEnded();
-    ShutDown();
+    EndRun();
+}
+
+void CloseGame() {
+    DeleteAllSounds();
+    DeleteAllFonts();
+    FreeImageTable(CommandImages, 7);
+    FreeImageTable(CircleButtonImages, 5);
+    FreeImageTable(SideMenuImages, 2);
+    FreeImageTable(MarkImages, 3);
+    FreeImageTable(MenuImages, 3);
+    FreeImageTable(QuestionImages, 2);
+    FreeImageTable(&CursorImages[1], 2);
+    ShutdownPlatform();
+}
+
+int RunGame(const PlayStart* start, const PreviewSetup* setup) {
+    const int opened = OpenGame();
+    if (opened != 0)
+        return opened;
+    PlayGameRun(start, setup);
+    CloseGame();
     return 0;
 }
 

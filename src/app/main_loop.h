@@ -49,6 +49,16 @@ constexpr int PreviewAnswerFrames = 30;
 // folder (told in a box), else 0.
 int RunGame(const PlayStart* start = nullptr, const PreviewSetup* preview = nullptr);
 
+// RunGame in its three parts, for a host that plays many short runs on one start of the
+// kit. OpenGame starts the kit and loads what every run shares (fonts, interface pictures,
+// sound effects); it returns as RunGame does, and on anything but 0 the kit is closed.
+// PlayGameRun plays one run from fresh game state: it reads the tables and system.dat,
+// runs frames until the game ends or the kit reports the end, then stops the sounds and
+// saves a creature in play. CloseGame lets go of the shared media and closes the kit.
+int OpenGame();
+void PlayGameRun(const PlayStart* start = nullptr, const PreviewSetup* preview = nullptr);
+void CloseGame();
+
 // Tells the player in a message box (and on standard error) why the game cannot start,
 // with a UTF-8 text; returns the exit code, 1. The launcher's way to be seen, since a
 // desktop entry shows nobody its standard error.

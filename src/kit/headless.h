@@ -74,6 +74,13 @@ struct HeadlessConfig {
 
 // The next InitPlatform runs on the twin, or on the real window.
 void UseHeadlessKit(const HeadlessConfig& config);
+
+// Starts the twin's run over with config while the kit stays open, as a fresh InitPlatform
+// would start it: the clock, the frame count, the input list, the records, the input
+// journal, the random numbers and the frame begin again. The pictures, sounds and fonts
+// loaded stay, every sound stopped. For a host that plays many short runs of the game on
+// one start of the kit.
+void RestartHeadlessRun(const HeadlessConfig& config);
 void UseWindowKit();
 
 // Frames presented since InitPlatform, the records so far (none when they go to onRecord)

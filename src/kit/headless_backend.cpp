@@ -113,8 +113,11 @@ void Record(HeadlessRecordType type, const std::string& path, int playType = 0, 
 
 int Open(const char*) {
     HeadlessConfig config = std::move(twin.config);
+    // The frame's memory is kept from a run before: a run of the twin is often short.
+    std::vector<uint32_t> frame = std::move(twin.lastFrame);
     twin = HeadlessState{};
     twin.config = std::move(config);
+    twin.lastFrame = std::move(frame);
     std::stable_sort(
         twin.config.input.begin(), twin.config.input.end(),
         [](const HeadlessInput& a, const HeadlessInput& b) { return a.frame < b.frame; });
@@ -269,6 +272,21 @@ const PlatformBackend headlessBackend = {
 void UseHeadlessKit(const HeadlessConfig& config) {
     twin.config = config;
     ChooseBackend(&headlessBackend);
+}
+
+void RestartHeadlessRun(const HeadlessConfig& config) {
+    std::vector<VirtualSound> sounds = std::move(twin.sounds);
+    for (VirtualSound& sound : sounds)
+        for (Voice& voice : sound.voices)
+            voice = Voice{};
+    twin.config = config;
+    Open(nullptr);
+    twin.sounds = std::move(sounds);
+    rawInput = RawInput{};
+    rawInput.focused = 1;
+    ResetInputJournal();
+    ResetDrawing();
+    SeedRandom(twin.config.seed);
 }
 
 void UseWindowKit() {

@@ -270,14 +270,18 @@ TEST_F(ReplayTest, LongRunsSampleTheirResourcesAndDrawEveryNthFrame) {
     std::istringstream samples(ReadFileText("s.csv"));
     std::string line;
     std::getline(samples, line);
-    EXPECT_EQ(line, "frame,rss_kib,open_files");
+    EXPECT_EQ(line, "frame,rss_kib,open_files,heap_kib");
     for (int frame : {0, 10, 20, 30}) {
         ASSERT_TRUE(std::getline(samples, line)) << frame;
         int sampled = -1, open = 0;
-        long rss = 0;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%ld,%d", &sampled, &rss, &open), 3) << line;
+        long rss = 0, heap = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%ld,%d,%ld", &sampled, &rss, &open, &heap), 4)
+            << line;
         EXPECT_EQ(sampled, frame);
         EXPECT_GT(rss, 1000);
+        // The game's live allocations, well within what is resident.
+        EXPECT_GT(heap, 100);
+        EXPECT_LT(heap, rss);
         // Standard streams, the trace and the samples at least.
         EXPECT_GE(open, 5);
     }

@@ -1,6 +1,7 @@
 #include "resource_samples.h"
 
 #include <dirent.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +19,18 @@ long ResidentKib() {
         resident = -1;
     std::fclose(statm);
     return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// What the program's live allocations hold, in KiB: what a leak makes grow. Memory the
+// allocator keeps after a free is resident but not counted here. -1 where the C library
+// does not say.
+long HeapInUseKib() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#else
+    return -1;
+#endif
 }
 
 // Entries of /proc/self/fd, leaving out the one that reads it.
@@ -39,7 +52,7 @@ bool OpenResourceSamples(const std::string& path) {
     samples = std::fopen(path.c_str(), "w");
     if (!samples)
         return false;
-    std::fputs("frame,rss_kib,open_files\n", samples);
+    std::fputs("frame,rss_kib,open_files,heap_kib\n", samples);
     return true;
 }
 
@@ -47,7 +60,8 @@ void SampleResources(int frame) {
     if (!samples)
         return;
     // The sample file itself is one of the descriptors counted; the same one every time.
-    std::fprintf(samples, "%d,%ld,%d\n", frame, ResidentKib(), OpenDescriptors());
+    std::fprintf(samples, "%d,%ld,%d,%ld\n", frame, ResidentKib(), OpenDescriptors(),
+                 HeapInUseKib());
     std::fflush(samples);
 }
 

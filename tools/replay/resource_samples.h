@@ -1,5 +1,6 @@
-// Samples of what the running program holds, for long runs: its resident memory and its
-// open file descriptors, written as CSV lines as the run goes.
+// Samples of what the running program holds, for long runs: its resident memory, its open
+// file descriptors and the memory its live allocations hold, written as CSV lines as the
+// run goes.
 #pragma once
 
 #include <string>
