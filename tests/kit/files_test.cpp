@@ -121,6 +121,8 @@ TEST_F(FileTest, EachFileKindIsReadOnlyUpToItsCap) {
                 const bool refused = c.load();
                 const long grownKb = PeakVirtualKb() - before;
                 std::fprintf(stderr, "peak size grew by %ld kB\n", grownKb);
+                // The child made a game folder of its own, which no destructor removes.
+                folder_.RemoveNow();
                 std::_Exit(refused && grownKb < c.mostKb ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");

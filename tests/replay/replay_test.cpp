@@ -279,9 +279,14 @@ TEST_F(ReplayTest, LongRunsSampleTheirResourcesAndDrawEveryNthFrame) {
             << line;
         EXPECT_EQ(sampled, frame);
         EXPECT_GT(rss, 1000);
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer's allocator keeps no count that the C library's can read.
+        EXPECT_GE(heap, 0);
+#else
         // The game's live allocations, well within what is resident.
         EXPECT_GT(heap, 100);
         EXPECT_LT(heap, rss);
+#endif
         // Standard streams, the trace and the samples at least.
         EXPECT_GE(open, 5);
     }
