@@ -44,7 +44,10 @@ cp game/system.dat settings.orig
         echo "$((f + 80)) click 300 145"
     done
 } >input.txt
-frames=$((100 * saves + 20))
+# After its rounds the first game rests at the title far longer than the test takes, so that
+# however fast the machine it still holds the folder while the second games start; once its
+# saves are all made it is ended as a desktop ends it, with SIGTERM.
+frames=$((100 * saves + 20 + 50000000))
 
 "$replay" --dir game --input input.txt --frames "$frames" --trace first.jsonl 2>first.err &
 first=$!
@@ -66,6 +69,13 @@ for ((n = 1; n <= seconds; n++)); do
     grep -q "another game is running in the game folder" second.err ||
         fail "second game $n said nothing on standard error"
 done
+for _ in $(seq 1200); do
+    made=$(grep -c '"event":"save"' first.jsonl 2>/dev/null)
+    [ "${made:-0}" -ge "$saves" ] && break
+    kill -0 "$first" 2>/dev/null || break
+    sleep 0.05
+done
+kill -TERM "$first" 2>/dev/null
 wait "$first"
 code=$?
 first=""

@@ -10,8 +10,11 @@ namespace {
 FILE* traceFile = nullptr;
 int currentFrame = 0;
 
+// Each line is written out at once: a script watching a running game's trace (how many saves
+// it has made) sees every event as it happens, not when stdio's buffer fills.
 void Line(int frame, const char* event, const std::string& fields = std::string()) {
     std::fprintf(traceFile, "{\"frame\":%d,\"event\":\"%s\"%s}\n", frame, event, fields.c_str());
+    std::fflush(traceFile);
 }
 
 std::string Text(const std::string& shiftJis) {
